@@ -1,0 +1,34 @@
+// Helpers shared by the browser operation sources (not exported).
+#pragma once
+#include "fw/framework.h"
+#include "pirt.h"
+
+namespace browsers
+{
+// 1 when nothing is at the path any more (a folder of that name counts as
+// something: it is not what the operation removes, so it is reported).
+inline int PathGone(const char* path)
+{
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+        return 0;
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+inline int IsFile(const char* path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+inline int IsFolder(const char* path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Row items of section Brisvane.
+CString HistoryText();          // "10135"
+CString TemporaryFilesText();   // "10140"
+CString NothingToDeleteText();  // "10145"
+}
