@@ -7,12 +7,32 @@
 CString GetLngPath();
 
 // Text of (section, key) in the chosen language file, "" when absent; at most
-// 254 characters, "%%" read as "%". Nothing is cached, so a new language
+// 254 characters, "%%" read as "%". The file is read once into memory and
+// again when the suite INI or the file itself changes, so a new language
 // choice takes effect at the next lookup.
 CString GetLngString(CString section, CString key);
 
+// The same, with the text to show when the key is absent (or empty).
+CString GetLngString(CString section, CString key, CString defaultText);
+
 // Puts the text on the dialog's control with that id.
 void SetDlgItemLngText(HWND dialog, int controlId, CString section, CString key);
+
+// The text of one control of a dialog: its id, section and key.
+struct DlgItemLngText
+{
+    int controlId;
+    const char* section;
+    const char* key;
+};
+
+// Puts each text of the table on its control.
+void SetDlgItemLngTexts(HWND dialog, const DlgItemLngText* items, int count);
+template <int N>
+void SetDlgItemLngTexts(HWND dialog, const DlgItemLngText (&items)[N])
+{
+    SetDlgItemLngTexts(dialog, items, N);
+}
 
 // Puts the text on the window (its caption).
 void SetWindowLngText(HWND window, CString section, CString key);
@@ -30,3 +50,24 @@ void SetMenuLngText(TMenu* menu, UINT item, UINT flags, CString section, CString
         text = CString(" ") + text + " ";
     menu->SetItemText(item, text, flags);
 }
+
+// A menu seen through the SetItemText operation that SetMenuLngText uses,
+// for menus that are plain handles.
+class CMenuTextSetter
+{
+public:
+    explicit CMenuTextSetter(HMENU menu) : m_menu(menu) {}
+    void SetItemText(UINT item, CString text, UINT flags)
+    {
+        MENUITEMINFOA mi;
+        ZeroMemory(&mi, sizeof(mi));
+        mi.cbSize = sizeof(mi);
+        mi.fMask = MIIM_STRING;
+        mi.dwTypeData = text.GetBuffer(0);
+        ::SetMenuItemInfoA(m_menu, item, (flags & MF_BYPOSITION) != 0, &mi);
+        text.ReleaseBuffer();
+    }
+
+private:
+    HMENU m_menu;
+};
