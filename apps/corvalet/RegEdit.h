@@ -6,6 +6,7 @@
 #include "fw/framework.h"
 #include "EditorDlg.h"
 #include "xStatic.h"
+#include <string>
 #include <vector>
 
 // A value's row: its type column, data column and image (-1 for none).
@@ -23,6 +24,8 @@ CRegValueText FormatRegValue(DWORD type, const BYTE* data, DWORD size);
 // Posted to refill the list outside a notification.
 #define WM_REGKEY_REFILL (WM_USER + 301)
 
+// The value list keeps the values itself and the control asks for the rows
+// it shows (LVS_OWNERDATA), sorted by their shown names.
 class CRegistryListCtrl : public CListCtrl
 {
 public:
@@ -32,16 +35,18 @@ public:
     // Columns, image list; called once the control is subclassed.
     void Init();
     // Shows the values of root\path (path below the root, "" for the root
-    // itself, ending in "\" otherwise); a NULL root clears the list.
+    // itself, ending in "\" otherwise); a NULL root clears the list. A label
+    // edit still open is ended first.
     void SelectKey(HKEY root, const CString& path);
-    // Fills the list from the shown key and starts watching it.
+    // Fills the list from the shown key and starts watching it; while a label
+    // is edited the fill waits for the edit's end.
     void FillValues();
-    // The real name of a row's value ("" for the unnamed value).
-    CString GetValueName(int nRow) const;
-    // Renames the value of a row; FALSE (and a message for an existing name)
-    // when it was not renamed. The old value goes only after the new one was
-    // written and read back the same.
-    BOOL RenameValue(int nRow, const CString& newName);
+    // The real name of a row's value (L"" for the unnamed value).
+    std::wstring GetValueName(int nRow) const;
+    // Renames a value of the shown key; FALSE (and a message for a name that
+    // exists or holds "\") when it was not renamed. The old value goes only
+    // after the new one was written and read back the same, byte for byte.
+    BOOL RenameValue(const std::wstring& oldName, const std::wstring& newName);
     // Deletes the values of the selected rows (after the question).
     void DeleteSelectedValues();
     HKEY GetRoot() const { return m_hRoot; }
@@ -59,15 +64,30 @@ protected:
         HWND hList;
         HKEY hRoot;
         CString path;
-        HANDLE hStop;
+        CHandle stop;
         UINT generation;
+    };
+    // A value: its name in m_nameChars, its data in m_dataBytes.
+    struct Row
+    {
+        size_t name;
+        DWORD nameLength;
+        DWORD type;
+        size_t data;
+        DWORD dataLength;
     };
     static UINT WatchKeyThread(LPVOID pParam);
     void StartWatcher();
-    HKEY OpenKey(REGSAM access) const;
+    BOOL OpenKey(CRegKeyHandle& key, REGSAM access) const;
+    // The shown texts of a row: its name, and its type and data.
+    CString RowName(const Row& row) const;
+    CRegValueText RowValueText(const Row& row) const;
 
     afx_msg void OnKeyDown(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnFindItem(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDestroy();
     afx_msg LRESULT OnKeyChanged(WPARAM, LPARAM);
     afx_msg LRESULT OnRefill(WPARAM, LPARAM);
@@ -75,7 +95,14 @@ protected:
     CString m_strPath;
     HKEY m_hRoot;
     CImageList m_images;
-    std::vector<CString> m_names; // real value names, indexed by the rows' item data
+    std::vector<Row> m_rows; // in the shown order
+    std::vector<WCHAR> m_nameChars;
+    std::vector<BYTE> m_dataBytes;
+    CString m_defaultName; // shown for the unnamed value
+    std::wstring m_defaultNameW;
+    std::wstring m_editName; // the real name of the value whose label is edited
+    BOOL m_bEditing;
+    BOOL m_bFillWaiting; // a fill was asked for during a label edit
     CWinThread* m_pWatcher;
     WatchContext* m_pWatch;
     UINT m_nGeneration;
@@ -98,7 +125,7 @@ public:
     CRegistryListCtrl& Values() { return m_values; }
     // The path below its root of a tree item ("" for a root, else ending in "\").
     CString ItemPath(HTREEITEM hItem, HKEY* pRoot) const;
-    // Appends the subkeys of each child of hItem below that child, once per child.
+    // Appends the subkeys of each child of hItem below that child, once per item.
     void PopulateChildren(HTREEITEM hItem);
 
     virtual BOOL OnInitDialog();
@@ -106,7 +133,25 @@ public:
     virtual void OnOK();
 
 protected:
-    void AddSubkeys(HTREEITEM hItem);
+    // A tree item's key. The tree's items hold their node's index, so a key's
+    // path and children are found without asking the control item by item.
+    struct KeyNode
+    {
+        CString name;
+        HKEY root;                       // for the top-level items
+        int parent;                      // -1 for a top-level item
+        int firstChild, lastChild, next; // -1 for none
+        HTREEITEM item;
+        bool childrenFilled; // each child has its subkeys below it
+    };
+    int AddNode(int parent, const CString& name, HKEY root);
+    // Adds the subkeys of an open key below its node.
+    void AddSubkeys(int node, HKEY key);
+    // The path of a node below its root, and the top-level node it is under.
+    CString NodePath(int node, int* pTop) const;
+    int NodeOf(HTREEITEM hItem) const;
+    // "ROOT\" and the path of the selected key; "" when none is selected.
+    CString SelectedKeyText() const;
 
     afx_msg void OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
@@ -116,9 +161,7 @@ protected:
     CRegistryListCtrl m_values;
     CxStatic m_fullKey;
     CImageList m_treeImages;
+    std::vector<KeyNode> m_keys;
 
     DECLARE_MESSAGE_MAP()
 };
-
-// The names of the subkeys of root\path, in the registry's order.
-std::vector<CString> EnumerateSubkeys(HKEY root, const CString& path);
