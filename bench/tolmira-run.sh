@@ -5,8 +5,12 @@
 #    "cmd /c rd /s /q" removing an identical tree under the same Wine
 #    (limit: at most 2 x rd);
 #  - 100 Folders "DeleteAllBelow" entries on empty folders (limit: 1 s);
-# each ROUNDS times, with the medians; and once the refill of the plug-in
-# list from 500 plug-in files. Exits non-zero when a figure is missing.
+# each ROUNDS times, with the medians; then, ROUNDS times in one process,
+# the refill of the plug-in list from 500 plug-in files (sorted by name)
+# beside its limit, a plain loop that reads the same files' General sections
+# with one profile call each and the state file once (target: refill at most
+# 1.5 x the loop and under 300 ms), and where a refill's time goes.
+# Exits non-zero when a figure is missing.
 #
 #   BUILD_DIR=... bench/tolmira-run.sh
 #     ROUNDS=n (default 3), FILES=n (default 1000), FOLDERS=n (default 100),
@@ -63,13 +67,21 @@ for r in $(seq 1 "$rounds"); do
   printf 'round %d: %d Delete entries %8.1f ms   rd /s /q %8.1f ms   %d DeleteAllBelow entries %8.1f ms   (%s)\n' \
     "$r" "$files" "${runs[-1]}" "${rds[-1]}" "$folders" "${emptyings[-1]}" "$(uptime | sed 's/.*load/load/')"
 done
-refresh=$(bench refresh "$plugins")
+refresh=$(bench refresh "$plugins" "$rounds")
+split=$(bench split "$plugins")
 rm -rf "$tree_host"
+mapfile -t limits < <(field limit <<<"$refresh")
+mapfile -t refills < <(field refresh <<<"$refresh")
+for r in "${!refills[@]}"; do
+  printf 'refill round %d: %8.1f ms   plain loop %8.1f ms\n' "$((r + 1))" "${refills[$r]}" "${limits[$r]:-0}"
+done
 
 run=$(median "${runs[@]}")
 rd=$(median "${rds[@]}")
 below=$(median "${emptyings[@]}")
-for figure in "$run" "$rd" "$below" "$(field refresh <<<"$refresh")"; do
+refill=$(median "${refills[@]}")
+limit=$(median "${limits[@]}")
+for figure in "$run" "$rd" "$below" "$refill" "$limit"; do
   [[ "$figure" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "a figure is missing" >&2; exit 1; }
 done
 echo "medians of $rounds rounds:"
@@ -78,4 +90,10 @@ echo "  cmd /c rd /s /q over $files files:           $rd ms"
 awk -v a="$run" -v b="$rd" 'BEGIN { r = a / b; printf "  ratio run / rd: %.2f (limit 2.00): %s\n", r, (r <= 2) ? "met" : "NOT met" }'
 awk -v r="$(median_of_ratios runs rds)" 'BEGIN { printf "  median of per-round ratios: %.2f\n", r }'
 awk -v a="$below" -v n="$folders" 'BEGIN { printf "  run of one plug-in with %d DeleteAllBelow entries on empty folders: %s ms, %.1f ms per entry (limit 1000 ms): %s\n", n, a, a / n, (a < 1000) ? "met" : "NOT met" }'
-echo "list refill from $plugins plug-in files: $(field refresh <<<"$refresh") ms ($(field rows <<<"$refresh") rows)"
+echo "list refill from $plugins plug-in files ($(field rows <<<"$refresh") rows): $refill ms (limit 300 ms): $(awk -v a="$refill" 'BEGIN { print (a < 300) ? "met" : "NOT met" }')"
+echo "  plain loop over the same files (General once each, state file once): $limit ms"
+awk -v a="$refill" -v b="$limit" 'BEGIN { r = a / b; printf "  ratio refill / loop: %.2f (limit 1.50): %s\n", r, (r <= 1.5) ? "met" : "NOT met" }'
+awk -v r="$(median_of_ratios refills limits)" 'BEGIN { printf "  median of per-round ratios: %.2f\n", r }'
+echo "where one refill's time goes (each part alone over the same $plugins files, ms):"
+awk '$1=="split"{ $1=""; printf "  %s\n", substr($0, 2) }' <<<"$split"
+echo "load: $(uptime | sed 's/.*load/load/')"
