@@ -3,6 +3,7 @@
 #include "services.h"
 
 #include <shlobj.h>
+#include <lm.h>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -124,6 +125,8 @@ struct CRunFolders
     // Each protected folder and each folder above one, by identity.
     bool identified = false;
     std::vector<std::pair<CString, CFolderIdentity>> identities;
+    bool armLooked = false;
+    CString armSystem;
 };
 thread_local CRunFolders* t_runFolders = nullptr;
 // Set while the protected folders are found: their own canonical forms do
@@ -373,8 +376,11 @@ bool IsLoopbackLiteral(const CString& server)
 
 bool IsThisComputer(const CString& spelled, const std::vector<CString>& computerNames)
 {
+    // WebDAV names a server "host@SSL@443" ("\\localhost@SSL@443\DavWWWRoot\"):
+    // what follows the "@" only says how to reach the host.
+    const int at = spelled.Find('@');
     // A trailing dot only marks the name as fully qualified.
-    CString server = spelled;
+    CString server = at >= 0 ? spelled.Left(at) : spelled;
     if (server.GetLength() > 1 && server[server.GetLength() - 1] == '.')
         server = server.Left(server.GetLength() - 1);
     if (server.CompareNoCase("localhost") == 0 || IsLoopbackAddress(server) || IsLoopbackLiteral(server))
@@ -542,26 +548,79 @@ CString NativeSystemFolder()
     return windows.IsEmpty() ? CString() : windows + "\\Sysnative";
 }
 
+template <typename T, typename Find>
+static T OncePerRun(bool CRunFolders::*done, T CRunFolders::*value, Find find);
+
+static CString FindArmSystemFolder()
+{
+    char windows[MAX_PATH] = "";
+    const UINT length = GetSystemWindowsDirectoryA(windows, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return CString();
+    const CString folder = WithTrailingBackslash(windows) + "SysArm32";
+    const DWORD attributes = GetFileAttributesA(folder);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? folder : CString();
+}
+
+CString ArmSystemFolder() { return OncePerRun(&CRunFolders::armLooked, &CRunFolders::armSystem, FindArmSystemFolder); }
+
+// A text or path value of an open key, environment variables expanded; ""
+// for any other value.
+static CString RegistryPathValue(HKEY key, const char* name)
+{
+    char value[MAX_PATH * 2] = "", expanded[MAX_PATH * 2] = "";
+    DWORD size = sizeof(value) - 1, type = 0;
+    if (RegQueryValueExA(key, name, nullptr, &type, (BYTE*)value, &size) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+        return CString();
+    const DWORD length = ExpandEnvironmentStringsA(value, expanded, sizeof(expanded));
+    return length > 0 && length <= sizeof(expanded) ? CString(expanded) : CString();
+}
+
 // A 32-bit process on 64-bit Windows is given its own view's folders only:
 // the native program-files folders (from the environment, or the 64-bit
 // registry where the environment lacks them) and the real system folder
-// are Windows' own all the same.
+// are Windows' own all the same. So are, on Arm, the Arm32 program-files
+// and system folders where they exist.
 static void AddOtherViewFolders(std::vector<CString>& raw)
 {
-    if (!IsWow64Redirected())
-        return;
-    raw.push_back(NativeSystemFolder());
+    const bool wow64 = IsWow64Redirected() != 0;
+    raw.push_back(ArmSystemFolder());
+    if (wow64)
+        raw.push_back(NativeSystemFolder());
     CRegKeyHandle key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", 0,
                       KEY_QUERY_VALUE | KEY_WOW64_64KEY, key.Receive()) != ERROR_SUCCESS)
         return;
-    for (const char* name : {"ProgramFilesDir", "CommonFilesDir"}) {
-        char value[MAX_PATH * 2] = "";
-        DWORD size = sizeof(value) - 1, type = 0;
-        if (RegQueryValueExA(key, name, nullptr, &type, (BYTE*)value, &size) == ERROR_SUCCESS &&
-            (type == REG_SZ || type == REG_EXPAND_SZ))
-            raw.push_back(value);
+    for (const char* name : {"ProgramFilesDir (Arm)", "CommonFilesDir (Arm)"})
+        raw.push_back(RegistryPathValue(key, name));
+    if (wow64) {
+        for (const char* name : {"ProgramFilesDir", "CommonFilesDir"})
+            raw.push_back(RegistryPathValue(key, name));
     }
+}
+
+// Every profile the machine lists: each account's, the Public and the Default
+// one.
+static std::vector<CString> ListedProfiles()
+{
+    std::vector<CString> profiles;
+    CRegKeyHandle list;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList", 0,
+                      KEY_READ | KEY_WOW64_64KEY, list.Receive()) != ERROR_SUCCESS)
+        return profiles;
+    profiles.push_back(RegistryPathValue(list, "Public"));
+    profiles.push_back(RegistryPathValue(list, "Default"));
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = sizeof(name);
+        if (RegEnumKeyExA(list, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        CRegKeyHandle account;
+        if (RegOpenKeyExA(list, name, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, account.Receive()) == ERROR_SUCCESS)
+            profiles.push_back(RegistryPathValue(account, "ProfileImagePath"));
+    }
+    return profiles;
 }
 
 // Every protected folder in canonical form, and again as its final path
@@ -581,13 +640,17 @@ static std::vector<CString> FindProtectedFolders()
                                         CSIDL_LOCAL_APPDATA,
                                         CSIDL_COMMON_APPDATA,
                                         CSIDL_DESKTOPDIRECTORY,
-                                        CSIDL_PERSONAL};
+                                        CSIDL_PERSONAL,
+                                        CSIDL_COMMON_DESKTOPDIRECTORY,
+                                        CSIDL_COMMON_DOCUMENTS};
     static const char* const kEnvironment[] = {"SystemRoot",         "windir",
                                                "USERPROFILE",        "APPDATA",
                                                "LOCALAPPDATA",       "ProgramFiles",
                                                "ProgramFiles(x86)",  "ProgramW6432",
                                                "CommonProgramFiles", "CommonProgramFiles(x86)",
-                                               "CommonProgramW6432", "ProgramData"};
+                                               "CommonProgramW6432", "ProgramData",
+                                               "ProgramFiles(Arm)",  "CommonProgramFiles(Arm)",
+                                               "PUBLIC"};
     std::vector<CString> raw;
     CString profile, appData;
     for (int csidl : kShellFolders) {
@@ -605,6 +668,19 @@ static std::vector<CString> FindProtectedFolders()
     if (IsAbsolutePathText(appData)) {
         raw.push_back(appData + "\\Zex\\Ulmoro");
         raw.push_back(appData + "\\Talvery\\Pirt");
+    }
+    // Every other profile, with its folders where one's own lie in one's own
+    // profile: another account's Desktop and Documents are as much its own.
+    std::vector<CString> inProfile;
+    for (const CString& folder : raw)
+        if (IsAbsolutePathText(profile) && IsPathInside(folder, profile) && folder.GetLength() > profile.GetLength())
+            inProfile.push_back(folder.Mid(profile.GetLength() + 1));
+    for (const CString& other : ListedProfiles()) {
+        if (!IsAbsolutePathText(other))
+            continue;
+        raw.push_back(other);
+        for (const CString& relative : inProfile)
+            raw.push_back(WithTrailingBackslash(other) + relative);
     }
 
     std::vector<CString> folders;
@@ -700,26 +776,73 @@ static std::vector<std::pair<CString, CFolderIdentity>> FolderIdentities()
     return OncePerRun(&CRunFolders::identified, &CRunFolders::identities, FindFolderIdentities);
 }
 
-// A share judged by what it opens: when its root is a protected folder or a
-// folder above one, the path is spelt from that folder. Where that cannot
-// be told, a share that may be any folder of a computer (a name ending in
-// "$") or a share of this computer is refused (""); any other share stays.
+// The local folder a share of this computer stands for; "" where it cannot
+// be had (no such share, a share of no folder, no right to ask).
+static CString ShareLocalPath(const CString& share)
+{
+    typedef DWORD(WINAPI * GetInfoFunction)(LPWSTR, LPWSTR, DWORD, LPBYTE*);
+    typedef DWORD(WINAPI * FreeFunction)(LPVOID);
+    static const HMODULE netapi = LoadLibraryA("netapi32.dll");
+    const GetInfoFunction getInfo =
+        netapi != nullptr ? (GetInfoFunction)(void*)GetProcAddress(netapi, "NetShareGetInfo") : nullptr;
+    const FreeFunction freeBuffer =
+        netapi != nullptr ? (FreeFunction)(void*)GetProcAddress(netapi, "NetApiBufferFree") : nullptr;
+    if (getInfo == nullptr || freeBuffer == nullptr)
+        return CString();
+    std::wstring name = WidenAnsi(share);
+    LPBYTE buffer = nullptr;
+    const DWORD status = getInfo(nullptr, &name[0], 2, &buffer);
+    CString local;
+    const SHARE_INFO_2* info = (const SHARE_INFO_2*)buffer;
+    if (status == 0 && info != nullptr && (info->shi2_type & 0xff) == STYPE_DISKTREE && info->shi2_path != nullptr) {
+        const std::wstring path = info->shi2_path;
+        local = NarrowToAnsi(path.c_str(), (int)path.size());
+        // A name the code page cannot carry could name another folder.
+        if (WidenAnsi(local) != path || RootLength(UnifySeparators(local)) != 3)
+            local.Empty();
+    }
+    if (buffer != nullptr)
+        freeBuffer(buffer);
+    return local;
+}
+
+// A share judged by what it is. A share of this computer is the folder it
+// shares, where the system says which. Else, from the share's root down to
+// the target, the first folder that is (by identity) a protected folder or
+// a folder above one spells the path from there. A share of this
+// computer that can be judged neither way is refused (""), and so is one
+// that cannot be opened whose name ends in "$" (it may be any folder of a
+// computer); any other share stays.
 static CString ShareAsLocalFolder(const CString& path)
 {
     const int root = RootLength(path);
     if (root < 5 || path[root - 1] != '\\')
         return path;
     const int server = path.Find('\\', 2);
-    CFolderIdentity identity;
-    if (!IdentityOf(path.Left(root), identity)) {
-        const CString share = path.Mid(server + 1, root - server - 2);
-        if (share.Right(1) == "$" || IsThisComputer(path.Mid(2, server - 2), ComputerNames()))
-            return CString();
-        return path;
+    const CString share = path.Mid(server + 1, root - server - 2);
+    const bool thisComputer = IsThisComputer(path.Mid(2, server - 2), ComputerNames());
+    if (thisComputer) {
+        const CString local = ShareLocalPath(share);
+        if (!local.IsEmpty())
+            return UnifySeparators(WithTrailingBackslash(local) + path.Mid(root));
     }
-    for (const auto& known : FolderIdentities())
-        if (known.second == identity)
-            return WithTrailingBackslash(known.first) + path.Mid(root);
+    // The outermost known folder, so that the rest is judged as spelt from it.
+    bool rootOpened = false;
+    for (int cut = root;;) {
+        CFolderIdentity identity;
+        if (!IdentityOf(path.Left(cut), identity))
+            break;
+        rootOpened = true;
+        for (const auto& known : FolderIdentities())
+            if (known.second == identity)
+                return WithTrailingBackslash(known.first) + path.Mid(cut == root ? root : cut + 1);
+        if (cut >= path.GetLength())
+            break;
+        const int next = path.Find('\\', cut == root ? root : cut + 1);
+        cut = next < 0 ? path.GetLength() : next;
+    }
+    if (thisComputer || (!rootOpened && share.Right(1) == "$"))
+        return CString();
     return path;
 }
 

@@ -12,7 +12,7 @@
 // administrative share "X$" on "localhost", a loopback address in any form
 // the resolver reads ("127.0.0.1", "0x7f000001", "0--1.ipv6-literal.net")
 // or one of the computer's own names (case-insensitive, a trailing dot
-// allowed), also after "\\?\UNC\", becomes "X:\..." ("\\localhost\C$\a" is "C:\a", the share
+// allowed, WebDAV's "@SSL@port" after it too), also after "\\?\UNC\", becomes "X:\..." ("\\localhost\C$\a" is "C:\a", the share
 // itself "C:\"). Any other text comes back as it stands.
 CString LocalShareAsDrive(const char* path, const std::vector<CString>& computerNames);
 
@@ -28,10 +28,12 @@ std::vector<CString> ComputerNames();
 int HasForbiddenNameCharacter(const char* path);
 
 // Canonical form: a network spelling of a local drive becomes the drive
-// (LocalShareAsDrive), a share whose root is (by volume and file index) a
+// (LocalShareAsDrive), a share of this computer is the folder it shares
+// (its local path, where the system tells it), a share in which a folder
+// from the target up to the share's root is (by volume and file index) a
 // protected folder or a folder above one is spelt from that folder, and a
-// share that cannot be identified gives "" when its name ends in "$" or it
-// is a share of this computer; "/" becomes "\", repeated separators collapse (except the
+// share of this computer that can be judged neither way, or one that cannot
+// be opened whose name ends in "$", gives ""; "/" becomes "\", repeated separators collapse (except the
 // leading "\\" of a UNC path), GetFullPathName resolves "." and "..", short
 // names are expanded where the path exists, and trailing separators, blanks
 // and dots are stripped except at a root ("C:\", "\\server\share\").
@@ -47,6 +49,10 @@ int IsWow64Redirected();
 // folder); "" in any other.
 CString NativeSystemFolder();
 
+// The Arm32 system folder ("SysArm32" in the Windows folder) where it
+// exists; "" elsewhere.
+CString ArmSystemFolder();
+
 // 1 for a canonical drive or share root ("C:\", "\\server\share\").
 int IsRootPath(const CString& canonical);
 
@@ -56,9 +62,11 @@ int IsPathInside(const CString& inner, const CString& outer);
 
 // 1 when the canonical path is equal to or above one of the folders the
 // suite must never clean wholesale: the Windows and system folders, the
-// program-files and common-files folders, the user profile and the profiles
-// root, roaming and local application data, Desktop, Documents, the program
-// folder, %APPDATA%\Zex\Ulmoro and %APPDATA%\Talvery\Pirt.
+// program-files and common-files folders (of every view), the user profile
+// and the profiles root, roaming and local application data, Desktop,
+// Documents, the program folder, %APPDATA%\Zex\Ulmoro and
+// %APPDATA%\Talvery\Pirt; and every other profile the machine lists (Public
+// among them) with the same folders in it.
 int IsProtectedPath(const CString& canonical);
 
 // Inside a run (CRunPass, services.h) the protected folders are found once,

@@ -1,6 +1,7 @@
 // The entry validator: every path of an entry is judged through the path
 // layer, every key against the protected keys, before anything deletes by it.
 #include "pluginvalidator.h"
+#include "keylayer.h"
 #include "pathlayer.h"
 #include "services.h"
 #include <shlobj.h>
@@ -54,12 +55,12 @@ CString SystemFolder(const CString& path)
 }
 
 // Anything inside the system folders is Windows' own, whatever it is called:
-// the process's own, the 32-bit one and, for a 32-bit process on 64-bit
-// Windows, the real one.
+// the process's own, the 32-bit one, the Arm32 one and, for a 32-bit process
+// on 64-bit Windows, the real one.
 bool IsInsideSystemFolder(const CString& canonical)
 {
     const CString folders[] = {GetShellFolderPath(CSIDL_SYSTEM), GetShellFolderPath(CSIDL_SYSTEMX86),
-                               NativeSystemFolder()};
+                               NativeSystemFolder(), ArmSystemFolder()};
     CString finalPath = FinalPath(canonical, PATH_MAY_REMEMBER);
     for (const CString& folder : folders) {
         CString system = SystemFolder(folder);
@@ -139,125 +140,10 @@ PluginRefusal ValidatePathEntry(const CPluginEntry& entry, const CPlaceholderFol
     return PLUGIN_ENTRY_OK;
 }
 
-// Key paths as root word and components, without empty components.
-struct CKeyPath
-{
-    CString root;
-    std::vector<CString> components;
-
-    void Add(const CString& text)
-    {
-        int start = 0;
-        for (int i = 0; i <= text.GetLength(); ++i) {
-            if (i < text.GetLength() && text[i] != '\\')
-                continue;
-            if (i > start)
-                components.push_back(text.Mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    CString Below() const
-    {
-        CString out;
-        for (size_t i = 0; i < components.size(); ++i)
-            out += (i == 0 ? "" : "\\") + components[i];
-        return out;
-    }
-    // 1 when this key is other or lies above it.
-    bool IsAtOrAbove(const CKeyPath& other) const
-    {
-        if (root.Compare(other.root) != 0 || components.size() > other.components.size())
-            return false;
-        for (size_t i = 0; i < components.size(); ++i)
-            if (components[i].CompareNoCase(other.components[i]) != 0)
-                return false;
-        return true;
-    }
-};
-
-bool SplitRegistryPath(const CString& path, CKeyPath& key)
-{
-    static const char* const roots[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS",
-                                        "HKEY_CURRENT_CONFIG"};
-    int slash = path.Find('\\');
-    key.root = slash < 0 ? path : path.Left(slash);
-    key.components.clear();
-    if (slash >= 0)
-        key.Add(path.Mid(slash + 1));
-    for (const char* root : roots)
-        if (key.root.Compare(root) == 0)
-            return true;
-    return false;
-}
-
-// "ControlSet" and three digits: one of the machine's stored control sets.
-bool IsControlSetName(const CString& name)
-{
-    static const char kControlSet[] = "ControlSet";
-    const int prefix = (int)sizeof(kControlSet) - 1;
-    if (name.GetLength() != prefix + 3 || name.Left(prefix).CompareNoCase(kControlSet) != 0)
-        return false;
-    for (int i = prefix; i < name.GetLength(); ++i)
-        if (name[i] < '0' || name[i] > '9')
-            return false;
-    return true;
-}
-
-// Keys whose loss breaks Windows, the shell or the suite itself.
-bool IsProtectedKey(const CKeyPath& key)
-{
-    static const char* const protectedKeys[] = {
-        "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion",
-        "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows NT",
-        "HKEY_CURRENT_USER\\Software\\Classes",
-        "HKEY_CURRENT_USER\\Software\\Policies",
-        "HKEY_CURRENT_USER\\Software\\Talvery",
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT",
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes",
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies",
-        "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet",
-        "HKEY_LOCAL_MACHINE\\SYSTEM\\Select",
-        // The same keys under the names they also go by.
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion",
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows NT",
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Classes",
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Policies",
-    };
-    for (const char* text : protectedKeys) {
-        CKeyPath protectedKey;
-        SplitRegistryPath(text, protectedKey);
-        if (key.IsAtOrAbove(protectedKey))
-            return true;
-    }
-    // Every stored control set (CurrentControlSet names one of them).
-    return key.root.Compare("HKEY_LOCAL_MACHINE") == 0 && key.components.size() <= 2 &&
-           (key.components.empty() || key.components[0].CompareNoCase("SYSTEM") == 0) &&
-           (key.components.size() < 2 || IsControlSetName(key.components[1]));
-}
-
-// Every hive below HKEY_USERS (".DEFAULT", each profile's SID) is some
-// user's HKEY_CURRENT_USER, and <hive>_Classes is its Software\Classes:
-// judged as those.
-CKeyPath AsCurrentUser(const CKeyPath& key)
-{
-    if (key.root.Compare("HKEY_USERS") != 0 || key.components.empty())
-        return key;
-    static const char kClasses[] = "_Classes";
-    const int suffix = (int)sizeof(kClasses) - 1;
-    const CString& hive = key.components[0];
-    CKeyPath mapped;
-    mapped.root = "HKEY_CURRENT_USER";
-    if (hive.GetLength() > suffix && hive.Right(suffix).CompareNoCase(kClasses) == 0)
-        mapped.Add("Software\\Classes");
-    mapped.components.insert(mapped.components.end(), key.components.begin() + 1, key.components.end());
-    return mapped;
-}
-
 PluginRefusal ValidateRegistryEntry(const CPluginEntry& entry, CPluginTarget& target)
 {
     CKeyPath key;
-    if (!SplitRegistryPath(entry.path, key) || key.components.empty())
+    if (!SplitKeyPath(entry.path, key) || key.names.empty())
         return PLUGIN_REFUSED_REG_ROOT;
     CString argument = entry.argument;
     argument.Trim();
@@ -265,19 +151,25 @@ PluginRefusal ValidateRegistryEntry(const CPluginEntry& entry, CPluginTarget& ta
     const PluginAction action = entry.action->action;
     if (argument.IsEmpty() && action != PLUGIN_REG_DELETE_VALUE)
         return PLUGIN_REFUSED_EMPTY_TEXT;
+    // Each action is judged by the key it works in, or the key it deletes.
+    CKeyPath judged = key;
+    KeyWork work = action == PLUGIN_REG_DELETE_KEY_MATCH ? KEY_WORK_SUBKEYS : KEY_WORK_VALUES;
     if (action == PLUGIN_REG_DELETE_KEY) {
         CKeyPath subkey;
         subkey.Add(argument);
-        if (subkey.components.empty())
+        if (subkey.names.empty())
             return PLUGIN_REFUSED_EMPTY_TEXT;
         argument = subkey.Below();
-        CKeyPath whole = key;
-        whole.components.insert(whole.components.end(), subkey.components.begin(), subkey.components.end());
-        whole = AsCurrentUser(whole);
-        if (whole.components.size() < 2)
-            return PLUGIN_REFUSED_REG_SHALLOW;
-        if (IsProtectedKey(whole))
-            return PLUGIN_REFUSED_REG_PROTECTED;
+        judged.names.insert(judged.names.end(), subkey.names.begin(), subkey.names.end());
+        work = KEY_WORK_DELETE;
+    }
+    switch (JudgeKeyAsReached(judged, work, argument)) {
+    case KEY_OK:
+        break;
+    case KEY_SHALLOW:
+        return PLUGIN_REFUSED_REG_SHALLOW;
+    default:
+        return PLUGIN_REFUSED_REG_PROTECTED;
     }
     target.path = key.root + "\\" + key.Below();
     target.first = argument;

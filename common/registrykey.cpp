@@ -1,6 +1,7 @@
 // The registry-key class.
 #include "registrykey.h"
 #include "fw/handle.h"
+#include "keylayer.h"
 
 namespace {
 
@@ -127,13 +128,24 @@ int CRegistryKey::DeleteKey(CString subkey)
     subkey.Trim('\\');
     if (subkey.IsEmpty())
         return 0;
+    const int slash = subkey.ReverseFind('\\');
+    CRegKeyHandle parentKey;
+    if (slash >= 0) {
+        m_lastError = RegOpenKeyExA(m_root, subkey.Left(slash), 0, KEY_QUERY_VALUE, parentKey.Receive());
+        if (m_lastError == ERROR_FILE_NOT_FOUND)
+            return 1;
+        if (m_lastError != ERROR_SUCCESS)
+            return 0;
+    }
+    const HKEY parent = slash >= 0 ? parentKey.Get() : m_root;
+    const CString name = subkey.Mid(slash + 1);
     // Deleting needs only the DELETE right: a key that refuses full access
-    // may still be deleted through its parent.
-    m_lastError = RegDeleteKeyA(m_root, subkey);
+    // may still be deleted through its parent. A link goes as a link.
+    m_lastError = DeleteKeyUnfollowed(parent, name, false);
     if (m_lastError == ERROR_SUCCESS || m_lastError == ERROR_FILE_NOT_FOUND)
         return 1;
     // Whatever the delete answered, the result is whether the key is gone.
     CRegKeyHandle key;
-    LONG rc = RegOpenKeyExA(m_root, subkey, 0, KEY_QUERY_VALUE, key.Receive());
+    LONG rc = RegOpenKeyExA(parent, name, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, key.Receive());
     return rc == ERROR_FILE_NOT_FOUND ? 1 : 0;
 }

@@ -38,8 +38,9 @@ public:
     int DeleteValue(CString name);
 
     // Deletes root\subkey (not recursive; only the DELETE right on it is
-    // needed): 1 when the key is gone afterwards (also when it was absent),
-    // 0 when it is still there (subkeys, no right) or the subkey is empty.
+    // needed; a link is removed as a link, never its target): 1 when the key
+    // is gone afterwards (also when it was absent), 0 when it is still there
+    // (subkeys, no right) or the subkey is empty.
     int DeleteKey(CString subkey);
 
     HKEY GetRootKey() const { return m_root; }

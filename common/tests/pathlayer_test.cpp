@@ -5,6 +5,7 @@
 #include <memory>
 #include "fw/handle.h"
 #include "pathlayer.h"
+#include "pluginvalidator.h"
 #include "services.h"
 #include "testsupport.h"
 #include <shlobj.h>
@@ -160,6 +161,11 @@ TEST(PathLayer, LocalDriveAsNetworkShareIsThatDrive)
         {"\\\\0-0-0-0-0-0-0-1.IPV6-LITERAL.NET\\C$\\a", "C:\\a"},
         {"\\\\--1s1.ipv6-literal.net\\C$\\a", "C:\\a"},
         {"\\\\--ffff-7f00-1.ipv6-literal.net\\C$\\a", "C:\\a"},
+        // WebDAV's spelling of the same hosts.
+        {"\\\\localhost@SSL@443\\C$\\Windows", "C:\\Windows"},
+        {"\\\\pirtbox@SSL\\D$\\x", "D:\\x"},
+        {"\\\\127.0.0.1@8080\\C$", "C:\\"},
+        {"\\\\otherbox@SSL@443\\C$\\a", nullptr},
         {"\\\\2130706432.1\\C$", nullptr},
         {"\\\\0x80000001\\C$\\a", nullptr},
         {"\\\\0178.0.0.1\\C$\\a", nullptr},
@@ -347,4 +353,50 @@ TEST(PathLayer, ProtectedFoldersHoldBothViews)
             EXPECT_EQ(PATH_PROTECTED, CheckFolderTarget(folder + "\\", nullptr)) << folder;
         }
     }
+}
+
+// Every profile the machine lists is protected like one's own, with the same
+// folders in it, and so is Public; what lies below them stays cleanable. Arm
+// Windows' program-files and system folders are protected like their
+// siblings where they exist.
+TEST(PathLayer, OtherProfilesAndArmFoldersAreProtectedLikeTheirSiblings)
+{
+    const CString windows = GetShellFolderPath(CSIDL_WINDOWS), drive = windows.Left(2);
+    const CString other = drive + "\\Users\\pirtother", arm = drive + "\\Program Files (Arm)";
+    pirt_test::CRegValueOverride listed(HKEY_LOCAL_MACHINE,
+                                        "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-7-8-9-4242",
+                                        "ProfileImagePath", "%SystemDrive%\\Users\\pirtother", REG_EXPAND_SZ);
+    pirt_test::CEnvironment armFiles("ProgramFiles(Arm)", arm);
+    char publicFolder[MAX_PATH] = "";
+    ASSERT_GT(GetEnvironmentVariableA("PUBLIC", publicFolder, MAX_PATH), 0u);
+    const bool madeSysArm = CreateDirectoryA(windows + "\\SysArm32", nullptr) != 0;
+    const int profile = GetShellFolderPath(CSIDL_PROFILE).GetLength();
+    const CString inProfile = GetShellFolderPath(CSIDL_PERSONAL).Mid(profile);
+    struct
+    {
+        CString path;
+        PathVerdict verdict;
+    } cases[] = {
+        {other, PATH_PROTECTED},
+        {other + inProfile, PATH_PROTECTED},
+        {other + GetShellFolderPath(CSIDL_APPDATA).Mid(profile), PATH_PROTECTED},
+        {other + inProfile + "\\Old", PATH_OK},
+        {publicFolder, PATH_PROTECTED},
+        {GetShellFolderPath(CSIDL_COMMON_DOCUMENTS), PATH_PROTECTED},
+        {publicFolder + GetShellFolderPath(CSIDL_DESKTOPDIRECTORY).Mid(profile), PATH_PROTECTED},
+        {CString(publicFolder) + "\\Pictures\\Old", PATH_OK},
+        {arm, PATH_PROTECTED},
+        {windows + "\\SysArm32", PATH_PROTECTED},
+        {arm + "\\App\\Cache", PATH_OK},
+    };
+    for (int inPass = 0; inPass < 2; ++inPass) {
+        std::unique_ptr<CRunPass> run(inPass ? new CRunPass : nullptr);
+        for (const auto& c : cases)
+            EXPECT_EQ(c.verdict, CheckFolderTarget(c.path, nullptr)) << c.path << " in a pass: " << inPass;
+        CPluginEntry entry;
+        ASSERT_EQ(1, ParsePluginEntry(PLUGIN_FILES, "PIRT_WINDOWS\\SysArm32;Delete;x.dll", entry));
+        EXPECT_EQ(PLUGIN_REFUSED_PROTECTED, ValidatePluginEntry(entry, GetPlaceholderFolders(), nullptr));
+    }
+    if (madeSysArm)
+        RemoveDirectoryA(windows + "\\SysArm32");
 }

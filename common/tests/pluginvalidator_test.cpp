@@ -126,15 +126,15 @@ TEST(PluginFormat, ValidatorRefusesWhatCouldReachBeyondTheEntry)
          "ControlSet0042"},
         {R, "HKEY_LOCAL_MACHINE\\SYSTEM;DeleteKey;ControlSet01x", PLUGIN_ENTRY_OK, "HKEY_LOCAL_MACHINE\\SYSTEM",
          "ControlSet01x"},
-        {R, "HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet004\\Services;DeleteKey;App", PLUGIN_ENTRY_OK,
-         "HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet004\\Services", "App"},
+        {R, "HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet004\\Software;DeleteKey;App", PLUGIN_ENTRY_OK,
+         "HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet004\\Software", "App"},
         {R, "HKEY_USERS\\S-1-5-21-7-8-9-1002\\Software\\Microsoft;DeleteKey;Windows NT", PLUGIN_REFUSED_REG_PROTECTED,
          "", ""},
         {R, "HKEY_USERS\\.DEFAULT\\Software;DeleteKey;Policies", PLUGIN_REFUSED_REG_PROTECTED, "", ""},
         {R, "HKEY_USERS\\.DEFAULT;DeleteKey;Software", PLUGIN_REFUSED_REG_SHALLOW, "", ""},
         {R, "HKEY_USERS\\S-1-5-21-7-8-9-1002\\Software;DeleteKey;Microsoft", PLUGIN_REFUSED_REG_PROTECTED, "", ""},
-        {R, "HKEY_USERS\\S-1-5-21-7-8-9-1002_Classes;DeleteKey;CLSID", PLUGIN_ENTRY_OK,
-         "HKEY_USERS\\S-1-5-21-7-8-9-1002_Classes", "CLSID"},
+        {R, "HKEY_USERS\\S-1-5-21-7-8-9-1002_Classes;DeleteKey;Applications", PLUGIN_ENTRY_OK,
+         "HKEY_USERS\\S-1-5-21-7-8-9-1002_Classes", "Applications"},
         {R, "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Windows;DeleteKey;CurrentVersion", PLUGIN_REFUSED_REG_PROTECTED,
          "", ""},
         {R, "HKEY_USERS\\.DEFAULT\\Software\\App;DeleteKey;Recent", PLUGIN_ENTRY_OK,
@@ -150,5 +150,61 @@ TEST(PluginFormat, ValidatorRefusesWhatCouldReachBeyondTheEntry)
         EXPECT_EQ(c.refusal, ValidatePluginEntry(entry, folders, &target)) << c.entry;
         EXPECT_STRCASEEQ(c.refusal == PLUGIN_ENTRY_OK ? c.path : CString("unchanged"), target.path) << c.entry;
         EXPECT_STREQ(c.first, target.first) << c.entry;
+    }
+}
+
+// The keys Windows needs are protected with what they hold, however they are
+// reached (a user's hive, the merged classes, a 32-bit view, a stored control
+// set, a link), for every action: a key to delete, the key a match or a value
+// action works in. A program's own keys deep below stay cleanable.
+TEST(PluginFormat, ProtectedKeysHoldWhatIsBelowThemHoweverReached)
+{
+    CScratchRegKey scratch("pluginlinks");
+    const CString links = "HKEY_CURRENT_USER\\" + scratch.Path();
+    CRegistryLink toSoftware(scratch.Path() + "\\toSoftware", RegistryName(HKEY_CURRENT_USER, "Software"));
+    CRegistryLink nowhere(scratch.Path() + "\\nowhere", "\\REGISTRY\\NOWHERE\\Software");
+    ASSERT_TRUE(toSoftware.IsMade() && nowhere.IsMade());
+    const CString nt = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+    const CString cv = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion";
+    const PluginRefusal P = PLUGIN_REFUSED_REG_PROTECTED, OK = PLUGIN_ENTRY_OK;
+    const struct
+    {
+        CString entry;
+        PluginRefusal refusal;
+    } cases[] = {
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT;DeleteKey;CurrentVersion", P},
+        {nt + ";DeleteKey;Winlogon", P},
+        {nt + "\\Winlogon;DeleteValue;Shell", P},
+        {nt + "\\ProfileList;DeleteKeyMatch;S-1-5", P},
+        {nt + ";DeleteValue;SystemRoot", P},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft;DeleteKeyMatch;Windows", P},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet;DeleteKey;Services", P},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001;DeleteKey;Enum", P},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001\\Services;DeleteKey;App", P},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment;DeleteValue;Path", P},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM;DeleteKey;MountedDevices", P},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\MountedDevices;DeleteValueMatch;DosDevices", P},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes;DeleteKey;CLSID", P},
+        {"HKEY_CLASSES_ROOT\\Wow6432Node;DeleteKey;CLSID", P},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Classes\\TypeLib;DeleteKeyMatch;{0", P},
+        {"HKEY_USERS\\S-1-5-21-7-8-9-1002_Classes;DeleteKey;AppID", P},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE;DeleteKeyMatch;WOW", P},
+        {cv + "\\Policies\\Explorer;DeleteValueMatch;No", P},
+        {links + "\\toSoftware;DeleteKey;Policies", P},
+        {links + "\\toSoftware\\Microsoft\\Windows\\CurrentVersion\\Policies;DeleteValue;x", P},
+        {links + "\\nowhere;DeleteKey;App", P},
+        // Neighbours that stay cleanable.
+        {links + "\\toSoftware;DeleteKey;App", OK},
+        {cv + "\\Explorer;DeleteKey;RecentDocs", OK},
+        {cv + "\\Explorer\\RecentDocs;DeleteValueMatch;.txt", OK},
+        {nt + "\\AppCompatFlags\\Layers;DeleteValueMatch;C:", OK},
+        {"HKEY_CLASSES_ROOT\\.txt;DeleteKey;OpenWithList", OK},
+        {"HKEY_CURRENT_USER\\Software\\Microsoft;DeleteKeyMatch;MediaPlayer", OK},
+    };
+    const CPlaceholderFolders folders = GetPlaceholderFolders();
+    for (const auto& c : cases) {
+        CPluginEntry entry;
+        ASSERT_EQ(1, ParsePluginEntry(PLUGIN_REGISTRY, c.entry, entry)) << c.entry;
+        EXPECT_EQ(c.refusal, ValidatePluginEntry(entry, folders, nullptr)) << c.entry;
     }
 }

@@ -41,7 +41,10 @@ public:
     int DeleteMatchInFolder(CString folder, CString text, CListCtrl* list, CProgressCtrl* progress);
 
     // Registry. Key paths begin with the root's full name, e.g.
-    // "HKEY_CURRENT_USER\Software\Vendor". No operation creates a key.
+    // "HKEY_CURRENT_USER\Software\Vendor". No operation creates a key. Each
+    // opens the key by walking it (keylayer.h) and judges where it leads
+    // before it deletes: a protected key, or one it holds, fails its row; a
+    // key to delete that is a link goes as a link, never its target.
     int DeleteRegKey(CString keyPath, CString subkey, CListCtrl* list, CProgressCtrl* progress);
     int DeleteRegKeyByMatch(CString keyPath, CString text, CListCtrl* list, CProgressCtrl* progress);
     int DeleteRegValue(CString keyPath, CString valueName, CListCtrl* list, CProgressCtrl* progress);

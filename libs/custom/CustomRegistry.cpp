@@ -1,8 +1,10 @@
 // CCustomFunctions: registry keys and values, by name and by match.
 #include "CustomFunctions.h"
 #include "fw/handle.h"
+#include "keylayer.h"
 #include "language.h"
 #include <algorithm>
+#include <functional>
 #include <vector>
 #include <cstring>
 
@@ -13,67 +15,28 @@ namespace {
 const DWORD kKeyNameBytes = 2 * 256;
 const DWORD kValueNameBytes = 2 * 16384;
 
-// "HKEY_CURRENT_USER\Software\Vendor" -> HKEY_CURRENT_USER, "Software\Vendor".
-bool SplitKeyPath(const CString& keyPath, HKEY& root, CString& path)
+// The key the path names, opened by walking it (no link followed unseen) and
+// judged by where it leads for the work done in it. On a refusal the handle
+// stays empty and the result is ERROR_ACCESS_DENIED.
+LONG OpenJudgedKey(const CKeyPath& key, REGSAM access, KeyWork work, const CString& text, CRegKeyHandle& handle,
+                   CKeyPath& resolved)
 {
-    static const struct
-    {
-        const char* name;
-        HKEY key;
-    } roots[] = {
-        {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},   {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-        {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},     {"HKEY_USERS", HKEY_USERS},
-        {"HKEY_CURRENT_CONFIG", HKEY_CURRENT_CONFIG},
-    };
-    int slash = keyPath.Find('\\');
-    CString rootName = slash < 0 ? keyPath : keyPath.Left(slash);
-    path = slash < 0 ? CString() : keyPath.Mid(slash + 1);
-    path.TrimLeft('\\');
-    for (size_t i = 0; i < sizeof(roots) / sizeof(roots[0]); ++i) {
-        if (rootName.Compare(roots[i].name) == 0) {
-            root = roots[i].key;
-            return true;
-        }
-    }
-    return false;
-}
-
-// A registry symbolic link: deleting below it would delete in its target.
-bool IsLinkKey(HKEY parent, const char* name)
-{
-    CRegKeyHandle key;
-    if (::RegOpenKeyExA(parent, name, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS)
-        return false;
-    DWORD type = 0;
-    LONG rc = ::RegQueryValueExA(key, "SymbolicLinkValue", nullptr, &type, nullptr, nullptr);
-    return rc == ERROR_SUCCESS && type == REG_LINK;
-}
-
-// Deletes parent\name with everything below it, deepest keys first. Any key
-// that cannot be opened or deleted ends the whole delete as failed.
-LONG DeleteKeyTree(HKEY parent, const char* name)
-{
-    if (IsLinkKey(parent, name))
+    if (key.names.empty())
         return ERROR_ACCESS_DENIED;
-
-    CRegKeyHandle key;
-    LONG rc = ::RegOpenKeyExA(parent, name, 0, KEY_READ | KEY_WRITE, key.Receive());
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    std::vector<char> sub(kKeyNameBytes);
-    for (;;) {
-        DWORD length = kKeyNameBytes;
-        rc = ::RegEnumKeyExA(key, 0, &sub[0], &length, nullptr, nullptr, nullptr, nullptr);
-        if (rc == ERROR_NO_MORE_ITEMS)
-            break;
-        if (rc == ERROR_SUCCESS)
-            rc = DeleteKeyTree(key, &sub[0]);
-        if (rc != ERROR_SUCCESS)
-            return rc;
+    LONG rc = OpenKeyWalking(key, access, handle, resolved);
+    if (rc == ERROR_SUCCESS && JudgeKeyPath(resolved, work, text) != KEY_OK) {
+        handle.Close();
+        rc = ERROR_ACCESS_DENIED;
     }
-    // The key is closed before it is deleted through its parent.
-    key.Close();
-    return ::RegDeleteKeyA(parent, name);
+    return rc;
+}
+
+// The last check before a key goes: the key as the walk reached its parent.
+bool MayDeleteBelow(const CKeyPath& parent, const CString& name)
+{
+    CKeyPath key = parent;
+    key.names.push_back(name);
+    return JudgeKeyPath(key, KEY_WORK_DELETE) == KEY_OK;
 }
 
 // Case-sensitive containment. An empty text matches nothing: it would
@@ -84,18 +47,11 @@ CString Quoted(const CString& text) { return CString("\"") + text + "\""; }
 
 enum NameKind { kSubKeys, kValues };
 
-// The sub-keys (as "path\name", last first) or the values of keyPath whose
-// names contain text, with the root and path keyPath names. A root alone, an
-// unknown root or a key that cannot be read has none.
-std::vector<CString> MatchingNames(const CString& keyPath, const CString& text, NameKind kind, HKEY& root,
-                                   CString& path)
+// The sub-keys (last first) or the values of the open key whose names
+// contain text.
+std::vector<CString> MatchingNames(HKEY key, const CString& text, NameKind kind)
 {
     std::vector<CString> names;
-    if (!SplitKeyPath(keyPath, root, path) || path.IsEmpty())
-        return names;
-    CRegKeyHandle key;
-    if (::RegOpenKeyExA(root, path, 0, kind == kSubKeys ? KEY_READ : KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS)
-        return names;
     std::vector<char> name(kind == kSubKeys ? kKeyNameBytes : kValueNameBytes);
     for (DWORD i = 0;; ++i) {
         DWORD length = (DWORD)name.size();
@@ -104,29 +60,32 @@ std::vector<CString> MatchingNames(const CString& keyPath, const CString& text, 
         if (rc != ERROR_SUCCESS)
             break;
         if (Matches(&name[0], text))
-            names.push_back(kind == kSubKeys ? path + "\\" + &name[0] : CString(&name[0]));
+            names.push_back(&name[0]);
     }
     if (kind == kSubKeys)
         std::reverse(names.begin(), names.end());
     return names;
 }
 
-// Removes each matched name (a key or a value, by the remove member) below
-// root\path, one quoted row each. The key is only opened: a cleaner never
-// creates keys. When it cannot be opened for deleting, each match still gets
-// its failed row. Returns whether the key could be opened.
-int DeleteMatchedNames(CCustomFunctions& custom, HKEY root, const CString& path, const std::vector<CString>& names,
-                       int (CRegistryKey::*remove)(CString), CListCtrl* list, CProgressCtrl* progress)
+// Removes each matched name (a key or a value, by remove) from the key the
+// match was read in, one quoted row each (shown is what the row names). The
+// key is opened again through the handle it was read by, for writing; when
+// that fails, or the work is refused, each match gets its failed row.
+// Returns whether the key could be opened so.
+int DeleteMatchedNames(CCustomFunctions& custom, HKEY readKey, bool allowed, const std::vector<CString>& names,
+                       const std::function<bool(HKEY, const CString&)>& remove, const CString& shownPath,
+                       CListCtrl* list, CProgressCtrl* progress)
 {
-    custom.m_regKey.SetRootKey(root);
-    const int opened = custom.m_regKey.SetKey(path, FALSE);
-    for (size_t i = 0; i < names.size(); ++i) {
-        const CString item = Quoted(names[i]) + " ";
+    CRegKeyHandle key;
+    const bool opened =
+        allowed && ::RegOpenKeyExA(readKey, "", 0, KEY_READ | KEY_WRITE, key.Receive()) == ERROR_SUCCESS;
+    for (const CString& name : names) {
+        const CString item = Quoted(shownPath + name) + " ";
         custom.ReportStart(item, list, 0);
-        int ok = opened ? (custom.m_regKey.*remove)(names[i]) : 0;
+        const int ok = opened && remove(key, name) ? 1 : 0;
         custom.ReportResult(item, ok, progress, list, 1);
     }
-    return opened;
+    return opened ? 1 : 0;
 }
 
 } // namespace
@@ -137,21 +96,22 @@ int CCustomFunctions::DeleteRegKey(CString keyPath, CString subkey, CListCtrl* l
     const CString item = keyPath + "\\" + subkey;
     ReportStart(item, list, 0);
 
-    HKEY root;
-    CString path;
-    if (!SplitKeyPath(keyPath, root, path))
+    CKeyPath key;
+    if (!SplitKeyPath(keyPath, key))
         return 0;
 
     // Without a sub-key (or without a key below the root) the delete would
     // take the parent key, or a whole hive branch, with everything below it.
-    CString name = subkey;
-    name.Trim('\\');
+    CKeyPath parent = key;
+    parent.Add(subkey);
     int ok = 0;
-    if (!name.IsEmpty() && !path.IsEmpty()) {
-        CRegKeyHandle parent;
-        if (::RegOpenKeyExA(root, path, 0, KEY_WRITE, parent.Receive()) == ERROR_SUCCESS) {
-            ok = DeleteKeyTree(parent, name) == ERROR_SUCCESS ? 1 : 0;
-        }
+    if (!key.names.empty() && parent.names.size() > key.names.size()) {
+        const CString name = parent.names.back();
+        parent.names.pop_back();
+        CRegKeyHandle opened;
+        CKeyPath resolved;
+        if (OpenKeyWalking(parent, KEY_WRITE, opened, resolved) == ERROR_SUCCESS && MayDeleteBelow(resolved, name))
+            ok = DeleteKeyUnfollowed(opened, name, true) == ERROR_SUCCESS ? 1 : 0;
     }
     ReportResult(item, ok, progress, list, 1);
     return ok;
@@ -162,13 +122,21 @@ int CCustomFunctions::DeleteRegKeyByMatch(CString keyPath, CString text, CListCt
     BeginOperation("DeleteRegKeyByMatch", progress);
     ReportStart(GetLngString("General", "24080") + " " + Quoted(text), list, 0);
 
-    HKEY root;
-    CString path;
-    const std::vector<CString> names = MatchingNames(keyPath, text, kSubKeys, root, path);
-    if (names.empty())
+    CKeyPath key, resolved;
+    CRegKeyHandle read;
+    if (!SplitKeyPath(keyPath, key) || key.names.empty() ||
+        OpenKeyWalking(key, KEY_READ, read, resolved) != ERROR_SUCCESS)
         return 1;
-
-    DeleteMatchedNames(*this, root, path, names, &CRegistryKey::DeleteKey, list, progress);
+    const std::vector<CString> names = MatchingNames(read, text, kSubKeys);
+    // Each match is judged where the walk found it; one that is a link goes
+    // as a link.
+    auto remove = [&resolved](HKEY opened, const CString& name) {
+        if (!MayDeleteBelow(resolved, name))
+            return false;
+        const LONG rc = DeleteKeyUnfollowed(opened, name, false);
+        return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
+    };
+    DeleteMatchedNames(*this, read, true, names, remove, key.Below() + "\\", list, progress);
     return 1;
 }
 
@@ -178,13 +146,14 @@ int CCustomFunctions::DeleteRegValue(CString keyPath, CString valueName, CListCt
     const CString item = keyPath + "\\" + valueName;
     ReportStart(item, list, 0);
 
-    HKEY root;
-    CString path;
-    if (!SplitKeyPath(keyPath, root, path))
+    CKeyPath key, resolved;
+    if (!SplitKeyPath(keyPath, key))
         return 0;
-
-    m_regKey.SetRootKey(root);
-    int ok = m_regKey.SetKey(path, FALSE) && m_regKey.DeleteValue(valueName) ? 1 : 0;
+    CRegKeyHandle opened;
+    int ok = OpenJudgedKey(key, KEY_SET_VALUE, KEY_WORK_VALUES, CString(), opened, resolved) == ERROR_SUCCESS &&
+                     ::RegDeleteValueA(opened, valueName) == ERROR_SUCCESS
+                 ? 1
+                 : 0;
     ReportResult(item, ok, progress, list, 1);
     return ok;
 }
@@ -194,11 +163,15 @@ int CCustomFunctions::DeleteRegValueByMatch(CString keyPath, CString text, CList
     BeginOperation("DeleteRegValueByMatch", progress);
     ReportStart(GetLngString("General", "24080") + " " + Quoted(text), list, 0);
 
-    HKEY root;
-    CString path;
-    const std::vector<CString> names = MatchingNames(keyPath, text, kValues, root, path);
+    CKeyPath key, resolved;
+    CRegKeyHandle read;
+    if (!SplitKeyPath(keyPath, key) || key.names.empty() ||
+        OpenKeyWalking(key, KEY_QUERY_VALUE, read, resolved) != ERROR_SUCCESS)
+        return 0;
+    const std::vector<CString> names = MatchingNames(read, text, kValues);
     if (names.empty())
         return 0;
-
-    return DeleteMatchedNames(*this, root, path, names, &CRegistryKey::DeleteValue, list, progress) ? 1 : 0;
+    const bool allowed = JudgeKeyPath(resolved, KEY_WORK_VALUES) == KEY_OK;
+    auto remove = [](HKEY opened, const CString& name) { return ::RegDeleteValueA(opened, name) == ERROR_SUCCESS; };
+    return DeleteMatchedNames(*this, read, allowed, names, remove, CString(), list, progress);
 }

@@ -460,6 +460,13 @@ TEST_F(PathSafety, ShareIsJudgedByWhatItOpens)
         {"\\\\localhost\\nosuch\\App", "", PATH_NOT_ABSOLUTE},
         {"\\\\0x7f000001\\nosuch\\App", "", PATH_NOT_ABSOLUTE},
         {"\\\\pirtshares\\nosuch\\App", "\\\\pirtshares\\nosuch\\App", PATH_OK},
+        // A share of this computer below a protected folder, or through a
+        // link into one: Wine tells no share's local path, so by identity.
+        {"\\\\localhost\\print$\\x64", "", PATH_NOT_ABSOLUTE},
+        {"\\\\localhost\\data\\sys", system, PATH_PROTECTED},
+        {"\\\\LocalHost\\data\\sys\\spool\\", system + "\\spool", PATH_OK},
+        {"\\\\localhost\\data\\App", "", PATH_NOT_ABSOLUTE},
+        {"\\\\localhost@SSL@443\\DavWWWRoot\\App", "", PATH_NOT_ABSOLUTE},
     };
     for (int inPass = 0; inPass < 2; ++inPass) {
         std::unique_ptr<CRunPass> pass(inPass ? new CRunPass : nullptr);

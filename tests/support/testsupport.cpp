@@ -340,14 +340,14 @@ CEnvironment::CEnvironment(const char* name, const char* value) : m_name(name), 
 CEnvironment::~CEnvironment() { SetEnvironmentVariableA(m_name, m_had ? (const char*)m_old : nullptr); }
 
 CRegValueOverride::CRegValueOverride(HKEY root, const char* key, const char* name, const char* value, DWORD type)
-    : m_key(nullptr), m_name(name), m_had(false), m_type(REG_NONE)
+    : m_key(nullptr), m_root(root), m_path(key), m_created(false), m_name(name), m_had(false), m_type(REG_NONE)
 {
     Open(root, key);
     Set(type, value, value != nullptr ? (DWORD)strlen(value) + 1 : 0);
 }
 
 CRegValueOverride::CRegValueOverride(HKEY root, const char* key, const char* name, DWORD value)
-    : m_key(nullptr), m_name(name), m_had(false), m_type(REG_NONE)
+    : m_key(nullptr), m_root(root), m_path(key), m_created(false), m_name(name), m_had(false), m_type(REG_NONE)
 {
     Open(root, key);
     Set(REG_DWORD, &value, sizeof(value));
@@ -355,10 +355,14 @@ CRegValueOverride::CRegValueOverride(HKEY root, const char* key, const char* nam
 
 void CRegValueOverride::Open(HKEY root, const char* key)
 {
-    if (RegCreateKeyExA(root, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &m_key, nullptr) != ERROR_SUCCESS) {
+    DWORD disposition = 0;
+    // The native view, where a 32-bit program's 64-bit reader looks too.
+    if (RegCreateKeyExA(root, key, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &m_key, &disposition) !=
+        ERROR_SUCCESS) {
         m_key = nullptr;
         return;
     }
+    m_created = disposition == REG_CREATED_NEW_KEY;
     DWORD size = 0;
     if (RegQueryValueExA(m_key, m_name, nullptr, &m_type, nullptr, &size) == ERROR_SUCCESS) {
         m_old.resize(size);
@@ -385,6 +389,54 @@ CRegValueOverride::~CRegValueOverride()
     else
         RegDeleteValueA(m_key, m_name);
     RegCloseKey(m_key);
+    if (m_created)
+        RegDeleteKeyExA(m_root, m_path, KEY_WOW64_64KEY, 0);
+}
+
+typedef LONG(NTAPI* NtQueryKeyFunction)(HANDLE, int, void*, ULONG, ULONG*);
+typedef LONG(NTAPI* NtDeleteKeyFunction)(HANDLE);
+
+CString RegistryName(HKEY root, const char* path)
+{
+    const NtQueryKeyFunction query =
+        (NtQueryKeyFunction)(void*)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryKey");
+    CRegKeyHandle key;
+    if (query == nullptr || RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS)
+        return CString();
+    // KEY_NAME_INFORMATION (class 3): the name's length in bytes, then the name.
+    ULONG buffer[1024] = {}, length = 0;
+    if (query(key, 3, buffer, sizeof(buffer), &length) != 0)
+        return CString();
+    const int bytes = (int)buffer[0];
+    const std::wstring name((const wchar_t*)(buffer + 1), bytes / sizeof(wchar_t));
+    const int size = WideCharToMultiByte(CP_ACP, 0, name.c_str(), (int)name.size(), nullptr, 0, nullptr, nullptr);
+    std::string narrow(size, '\0');
+    WideCharToMultiByte(CP_ACP, 0, name.c_str(), (int)name.size(), &narrow[0], size, nullptr, nullptr);
+    return CString(narrow.c_str());
+}
+
+CRegistryLink::CRegistryLink(const CString& path, const CString& target) : m_path(path), m_made(false)
+{
+    CRegKeyHandle key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
+                        KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, key.Receive(), nullptr) != ERROR_SUCCESS)
+        return;
+    m_made = true;
+    const int size = MultiByteToWideChar(CP_ACP, 0, target, target.GetLength(), nullptr, 0);
+    std::wstring wide(size, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, target, target.GetLength(), &wide[0], size);
+    RegSetValueExW(key, L"SymbolicLinkValue", 0, REG_LINK, (const BYTE*)wide.c_str(),
+                   (DWORD)(wide.size() * sizeof(wchar_t)));
+}
+
+CRegistryLink::~CRegistryLink()
+{
+    const NtDeleteKeyFunction remove =
+        (NtDeleteKeyFunction)(void*)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDeleteKey");
+    CRegKeyHandle key;
+    if (m_made && remove != nullptr &&
+        RegOpenKeyExA(HKEY_CURRENT_USER, m_path, REG_OPTION_OPEN_LINK, DELETE, key.Receive()) == ERROR_SUCCESS)
+        remove(key);
 }
 
 CString ScreenshotPath(const char* name)

@@ -195,7 +195,8 @@ private:
 };
 
 // Sets a string value of a registry key (created when missing; value NULL
-// removes it) while the object lives, then restores what was there.
+// removes it; the native view of a redirected key) while the object lives,
+// then restores what was there (a key it created goes again).
 class CRegValueOverride
 {
 public:
@@ -207,6 +208,9 @@ public:
 
 private:
     HKEY m_key;
+    HKEY m_root;
+    CString m_path;
+    bool m_created;
     CString m_name;
     bool m_had;
     DWORD m_type;
@@ -214,6 +218,28 @@ private:
 
     void Open(HKEY root, const char* key);
     void Set(DWORD type, const void* data, DWORD size);
+};
+
+// The registry's own name of root\path ("\REGISTRY\USER\S-1-5-...\Software"),
+// as a link value names it; "" when the key does not open.
+CString RegistryName(HKEY root, const char* path);
+
+// A volatile registry link HKEY_CURRENT_USER\<path> to the key the registry
+// name target names (RegistryName), removed again by the destructor (the
+// link, never its target). Make it after the CScratchRegKey it lies in: the
+// scratch key's removal would follow a link left behind.
+class CRegistryLink
+{
+public:
+    CRegistryLink(const CString& path, const CString& target);
+    ~CRegistryLink();
+    CRegistryLink(const CRegistryLink&) = delete;
+    CRegistryLink& operator=(const CRegistryLink&) = delete;
+    bool IsMade() const { return m_made; }
+
+private:
+    CString m_path;
+    bool m_made;
 };
 
 // Path of a picture in the "screenshots" folder beside the test program

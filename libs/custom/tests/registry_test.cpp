@@ -309,3 +309,86 @@ TEST_F(RegistryOps, DeleteRegValueByMatchWorksOnEveryNamedRoot)
     ::RegDeleteKeyA(HKEY_CURRENT_CONFIG, path);
     ::RegDeleteKeyA(HKEY_CURRENT_CONFIG, "Software\\PirtTests");
 }
+
+// A link is judged by where it leads: on the way to a key the suite protects
+// (or to what such a key holds) the row fails and the key stays; elsewhere
+// the work goes on there. A key to delete that is a link, matched or named
+// or met inside a tree, goes as a link and its target stays.
+TEST_F(RegistryOps, LinksAreJudgedByWhereTheyLeadAndGoAsLinks)
+{
+    CScratchRegKey scratch("reg_links");
+    const CString k = scratch.Path(), at = kHkcu + scratch.Path();
+    const CString explorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
+    pirt_test::CRegValueOverride policy(HKEY_CURRENT_USER, "Software\\Policies\\PirtCanary", "v", "1");
+    pirt_test::CRegValueOverride explorerPolicy(HKEY_CURRENT_USER, explorer, "PirtCanary", "1");
+    SetValue(k + "\\victim", "v");
+    MakeKey(k + "\\real\\child");
+    MakeKey(k + "\\Vendor2\\traceA");
+    MakeKey(k + "\\tree\\inner");
+    using pirt_test::RegistryName;
+    pirt_test::CRegistryLink toSoftware(k + "\\toSoftware", RegistryName(HKEY_CURRENT_USER, "Software"));
+    pirt_test::CRegistryLink toReal(k + "\\toReal", RegistryName(HKEY_CURRENT_USER, k + "\\real"));
+    pirt_test::CRegistryLink matched(k + "\\Vendor2\\tracelink", RegistryName(HKEY_CURRENT_USER, k + "\\victim"));
+    pirt_test::CRegistryLink inTree(k + "\\tree\\inner\\link", RegistryName(HKEY_CURRENT_USER, k + "\\victim"));
+    ASSERT_TRUE(toSoftware.IsMade() && toReal.IsMade() && matched.IsMade() && inTree.IsMade());
+    ASSERT_TRUE(KeyExists(k + "\\toSoftware\\Policies\\PirtCanary"));
+
+    typedef std::function<int(CCustomFunctions&, CReportHost&)> Run;
+    const struct
+    {
+        const char* what;
+        Run run;
+        int result;
+        int image; // of the last row
+        CString gone;
+    } cases[] = {
+        {"a link on the way to a protected key",
+         [&](CCustomFunctions& c, CReportHost& h) {
+             return c.DeleteRegKey(at + "\\toSoftware", "Policies", h.List(), h.Progress());
+         },
+         0, 1, ""},
+        {"a link on the way to what a protected key holds",
+         [&](CCustomFunctions& c, CReportHost& h) {
+             return c.DeleteRegValue(at + "\\toSoftware\\" + explorer.Mid(9), "PirtCanary", h.List(), h.Progress());
+         },
+         0, 1, ""},
+        {"the same by match",
+         [&](CCustomFunctions& c, CReportHost& h) {
+             return c.DeleteRegValueByMatch(at + "\\toSoftware\\" + explorer.Mid(9), "PirtCan", h.List(),
+                                            h.Progress());
+         },
+         0, 1, ""},
+        {"a link on the way to a key that may go",
+         [&](CCustomFunctions& c, CReportHost& h) {
+             return c.DeleteRegKey(at + "\\toReal", "child", h.List(), h.Progress());
+         },
+         1, 0, k + "\\real\\child"},
+        {"a matched link",
+         [&](CCustomFunctions& c, CReportHost& h) {
+             return c.DeleteRegKeyByMatch(at + "\\Vendor2", "trace", h.List(), h.Progress());
+         },
+         1, 0, k + "\\Vendor2\\tracelink"},
+        {"a link inside a tree",
+         [&](CCustomFunctions& c, CReportHost& h) { return c.DeleteRegKey(at, "tree", h.List(), h.Progress()); }, 1, 0,
+         k + "\\tree"},
+        {"a named link",
+         [&](CCustomFunctions& c, CReportHost& h) { return c.DeleteRegKey(at, "toSoftware", h.List(), h.Progress()); },
+         1, 0, k + "\\toSoftware"},
+    };
+    for (const auto& c : cases) {
+        CCustomFunctions custom;
+        CReportHost rows;
+        EXPECT_EQ(c.result, c.run(custom, rows)) << c.what;
+        EXPECT_EQ(c.image, rows.LastRowImage()) << c.what;
+        if (!c.gone.IsEmpty()) {
+            CRegKeyHandle key;
+            EXPECT_EQ(ERROR_FILE_NOT_FOUND, ::RegOpenKeyExA(HKEY_CURRENT_USER, c.gone, REG_OPTION_OPEN_LINK,
+                                                            KEY_QUERY_VALUE, key.Receive()))
+                << c.what;
+        }
+        EXPECT_TRUE(ValueExists("Software\\Policies\\PirtCanary", "v")) << c.what;
+        EXPECT_TRUE(ValueExists(explorer, "PirtCanary")) << c.what;
+        EXPECT_TRUE(ValueExists(k + "\\victim", "v")) << c.what;
+    }
+    EXPECT_FALSE(KeyExists(k + "\\Vendor2\\traceA"));
+}
