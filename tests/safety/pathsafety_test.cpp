@@ -442,6 +442,8 @@ TEST_F(PathSafety, ShareIsJudgedByWhatItOpens)
     const CString system = CanonicalPath(GetShellFolderPath(CSIDL_SYSTEM));
     const CString users = CanonicalPath(GetShellFolderPath(CSIDL_PROFILE));
     const CString profiles = users.Left(users.ReverseFind('\\'));
+    // A link on the host side leads past a 32-bit process's redirection.
+    const CString realSystem = IsWow64Redirected() ? CanonicalPath(NativeSystemFolder()) : system;
     struct
     {
         const char* raw;
@@ -463,8 +465,8 @@ TEST_F(PathSafety, ShareIsJudgedByWhatItOpens)
         // A share of this computer below a protected folder, or through a
         // link into one: Wine tells no share's local path, so by identity.
         {"\\\\localhost\\print$\\x64", "", PATH_NOT_ABSOLUTE},
-        {"\\\\localhost\\data\\sys", system, PATH_PROTECTED},
-        {"\\\\LocalHost\\data\\sys\\spool\\", system + "\\spool", PATH_OK},
+        {"\\\\localhost\\data\\sys", realSystem, PATH_PROTECTED},
+        {"\\\\LocalHost\\data\\sys\\spool\\", realSystem + "\\spool", PATH_OK},
         {"\\\\localhost\\data\\App", "", PATH_NOT_ABSOLUTE},
         {"\\\\localhost@SSL@443\\DavWWWRoot\\App", "", PATH_NOT_ABSOLUTE},
     };
