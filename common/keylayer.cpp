@@ -9,8 +9,8 @@ const struct
     const char* word;
     HKEY key;
 } kRoots[] = {
-    {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE}, {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-    {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},   {"HKEY_USERS", HKEY_USERS},
+    {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},   {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
+    {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},     {"HKEY_USERS", HKEY_USERS},
     {"HKEY_CURRENT_CONFIG", HKEY_CURRENT_CONFIG},
 };
 
@@ -91,17 +91,19 @@ struct CProtectedKey
     bool withBelow; // every key below it is protected too
 };
 
+struct CKeyListEntry
+{
+    const char* path;
+    bool withBelow;
+};
+
 // Keys whose loss breaks Windows, the shell or the suite. Most are protected
 // only with what lies above them, so that a program's own keys deep below
 // stay cleanable; those marked are protected with everything they hold.
 std::vector<CProtectedKey> MakeProtectedKeys()
 {
-    static const struct
-    {
-        const char* path;
-        bool withBelow;
-    } kSoftware[] = {
-        // Below both HKEY_LOCAL_MACHINE\SOFTWARE and HKEY_CURRENT_USER\Software.
+    // Below both HKEY_LOCAL_MACHINE\SOFTWARE and HKEY_CURRENT_USER\Software.
+    static const CKeyListEntry kSoftware[] = {
         {"Microsoft\\Windows\\CurrentVersion", false},
         {"Microsoft\\Windows\\CurrentVersion\\Policies", true},
         {"Microsoft\\Windows NT", false},
@@ -114,16 +116,16 @@ std::vector<CProtectedKey> MakeProtectedKeys()
         {"Classes\\TypeLib", true},
         {"Classes\\AppID", true},
         {"Policies", false},
-    },
-      kOthers[] = {
-          {"HKEY_CURRENT_USER\\Software\\Talvery", false},
-          {"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet", false},
-          {"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control", true},
-          {"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services", true},
-          {"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Enum", true},
-          {"HKEY_LOCAL_MACHINE\\SYSTEM\\Select", false},
-          {"HKEY_LOCAL_MACHINE\\SYSTEM\\MountedDevices", true},
-      };
+    };
+    static const CKeyListEntry kOthers[] = {
+        {"HKEY_CURRENT_USER\\Software\\Talvery", false},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet", false},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control", true},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services", true},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Enum", true},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\Select", false},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\MountedDevices", true},
+    };
     std::vector<CProtectedKey> keys;
     auto add = [&keys](const CString& path, bool withBelow) {
         CProtectedKey entry;

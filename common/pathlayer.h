@@ -12,8 +12,9 @@
 // administrative share "X$" on "localhost", a loopback address in any form
 // the resolver reads ("127.0.0.1", "0x7f000001", "0--1.ipv6-literal.net")
 // or one of the computer's own names (case-insensitive, a trailing dot
-// allowed, WebDAV's "@SSL@port" after it too), also after "\\?\UNC\", becomes "X:\..." ("\\localhost\C$\a" is "C:\a", the share
-// itself "C:\"). Any other text comes back as it stands.
+// allowed, WebDAV's "@SSL@port" after it too), also after "\\?\UNC\",
+// becomes "X:\..." ("\\localhost\C$\a" is "C:\a", the share itself "C:\").
+// Any other text comes back as it stands.
 CString LocalShareAsDrive(const char* path, const std::vector<CString>& computerNames);
 
 // This computer's names as a network path may spell them (NetBIOS name, DNS
@@ -30,13 +31,14 @@ int HasForbiddenNameCharacter(const char* path);
 // Canonical form: a network spelling of a local drive becomes the drive
 // (LocalShareAsDrive), a share of this computer is the folder it shares
 // (its local path, where the system tells it), a share in which a folder
-// from the target up to the share's root is (by volume and file index) a
+// from the share's root down to the target is (by volume and file index) a
 // protected folder or a folder above one is spelt from that folder, and a
 // share of this computer that can be judged neither way, or one that cannot
-// be opened whose name ends in "$", gives ""; "/" becomes "\", repeated separators collapse (except the
-// leading "\\" of a UNC path), GetFullPathName resolves "." and "..", short
-// names are expanded where the path exists, and trailing separators, blanks
-// and dots are stripped except at a root ("C:\", "\\server\share\").
+// be opened whose name ends in "$", gives ""; "/" becomes "\", repeated
+// separators collapse (except the leading "\\" of a UNC path),
+// GetFullPathName resolves "." and "..", short names are expanded where the
+// path exists, and trailing separators, blanks and dots are stripped except
+// at a root ("C:\", "\\server\share\").
 // "" for an empty text or one that does not resolve (a forbidden character,
 // a name of nothing but dots and blanks inside the path).
 CString CanonicalPath(const char* raw);

@@ -363,9 +363,9 @@ TEST(PathLayer, OtherProfilesAndArmFoldersAreProtectedLikeTheirSiblings)
 {
     const CString windows = GetShellFolderPath(CSIDL_WINDOWS), drive = windows.Left(2);
     const CString other = drive + "\\Users\\pirtother", arm = drive + "\\Program Files (Arm)";
-    pirt_test::CRegValueOverride listed(HKEY_LOCAL_MACHINE,
-                                        "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-7-8-9-4242",
-                                        "ProfileImagePath", "%SystemDrive%\\Users\\pirtother", REG_EXPAND_SZ);
+    pirt_test::CRegValueOverride listed(
+        HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-7-8-9-4242",
+        "ProfileImagePath", "%SystemDrive%\\Users\\pirtother", REG_EXPAND_SZ);
     pirt_test::CEnvironment armFiles("ProgramFiles(Arm)", arm);
     char publicFolder[MAX_PATH] = "";
     ASSERT_GT(GetEnvironmentVariableA("PUBLIC", publicFolder, MAX_PATH), 0u);

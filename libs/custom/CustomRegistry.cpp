@@ -15,20 +15,12 @@ namespace {
 const DWORD kKeyNameBytes = 2 * 256;
 const DWORD kValueNameBytes = 2 * 16384;
 
-// The key the path names, opened by walking it (no link followed unseen) and
-// judged by where it leads for the work done in it. On a refusal the handle
-// stays empty and the result is ERROR_ACCESS_DENIED.
-LONG OpenJudgedKey(const CKeyPath& key, REGSAM access, KeyWork work, const CString& text, CRegKeyHandle& handle,
-                   CKeyPath& resolved)
+// The key a match operation reads, named by a known root and at least one
+// name below it, opened by walking it.
+bool OpenKeyToMatch(const CString& keyPath, REGSAM access, CKeyPath& key, CRegKeyHandle& read, CKeyPath& resolved)
 {
-    if (key.names.empty())
-        return ERROR_ACCESS_DENIED;
-    LONG rc = OpenKeyWalking(key, access, handle, resolved);
-    if (rc == ERROR_SUCCESS && JudgeKeyPath(resolved, work, text) != KEY_OK) {
-        handle.Close();
-        rc = ERROR_ACCESS_DENIED;
-    }
-    return rc;
+    return SplitKeyPath(keyPath, key) && !key.names.empty() &&
+           OpenKeyWalking(key, access, read, resolved) == ERROR_SUCCESS;
 }
 
 // The last check before a key goes: the key as the walk reached its parent.
@@ -124,8 +116,7 @@ int CCustomFunctions::DeleteRegKeyByMatch(CString keyPath, CString text, CListCt
 
     CKeyPath key, resolved;
     CRegKeyHandle read;
-    if (!SplitKeyPath(keyPath, key) || key.names.empty() ||
-        OpenKeyWalking(key, KEY_READ, read, resolved) != ERROR_SUCCESS)
+    if (!OpenKeyToMatch(keyPath, KEY_READ, key, read, resolved))
         return 1;
     const std::vector<CString> names = MatchingNames(read, text, kSubKeys);
     // Each match is judged where the walk found it; one that is a link goes
@@ -149,11 +140,13 @@ int CCustomFunctions::DeleteRegValue(CString keyPath, CString valueName, CListCt
     CKeyPath key, resolved;
     if (!SplitKeyPath(keyPath, key))
         return 0;
+    // The value goes only from a key the walk reached and judged.
     CRegKeyHandle opened;
-    int ok = OpenJudgedKey(key, KEY_SET_VALUE, KEY_WORK_VALUES, CString(), opened, resolved) == ERROR_SUCCESS &&
-                     ::RegDeleteValueA(opened, valueName) == ERROR_SUCCESS
-                 ? 1
-                 : 0;
+    const int ok = !key.names.empty() && OpenKeyWalking(key, KEY_SET_VALUE, opened, resolved) == ERROR_SUCCESS &&
+                           JudgeKeyPath(resolved, KEY_WORK_VALUES) == KEY_OK &&
+                           ::RegDeleteValueA(opened, valueName) == ERROR_SUCCESS
+                       ? 1
+                       : 0;
     ReportResult(item, ok, progress, list, 1);
     return ok;
 }
@@ -165,8 +158,7 @@ int CCustomFunctions::DeleteRegValueByMatch(CString keyPath, CString text, CList
 
     CKeyPath key, resolved;
     CRegKeyHandle read;
-    if (!SplitKeyPath(keyPath, key) || key.names.empty() ||
-        OpenKeyWalking(key, KEY_QUERY_VALUE, read, resolved) != ERROR_SUCCESS)
+    if (!OpenKeyToMatch(keyPath, KEY_QUERY_VALUE, key, read, resolved))
         return 0;
     const std::vector<CString> names = MatchingNames(read, text, kValues);
     if (names.empty())

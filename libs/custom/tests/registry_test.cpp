@@ -354,8 +354,7 @@ TEST_F(RegistryOps, LinksAreJudgedByWhereTheyLeadAndGoAsLinks)
          0, 1, ""},
         {"the same by match",
          [&](CCustomFunctions& c, CReportHost& h) {
-             return c.DeleteRegValueByMatch(at + "\\toSoftware\\" + explorer.Mid(9), "PirtCan", h.List(),
-                                            h.Progress());
+             return c.DeleteRegValueByMatch(at + "\\toSoftware\\" + explorer.Mid(9), "PirtCan", h.List(), h.Progress());
          },
          0, 1, ""},
         {"a link on the way to a key that may go",
@@ -382,8 +381,8 @@ TEST_F(RegistryOps, LinksAreJudgedByWhereTheyLeadAndGoAsLinks)
         EXPECT_EQ(c.image, rows.LastRowImage()) << c.what;
         if (!c.gone.IsEmpty()) {
             CRegKeyHandle key;
-            EXPECT_EQ(ERROR_FILE_NOT_FOUND, ::RegOpenKeyExA(HKEY_CURRENT_USER, c.gone, REG_OPTION_OPEN_LINK,
-                                                            KEY_QUERY_VALUE, key.Receive()))
+            EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+                      ::RegOpenKeyExA(HKEY_CURRENT_USER, c.gone, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, key.Receive()))
                 << c.what;
         }
         EXPECT_TRUE(ValueExists("Software\\Policies\\PirtCanary", "v")) << c.what;
