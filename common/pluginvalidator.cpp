@@ -291,6 +291,10 @@ PluginRefusal ValidatePluginEntry(const CPluginEntry& entry, const CPlaceholderF
     ASSERT(entry.action != nullptr);
     if (entry.tooLong || entry.raw.GetLength() > kPluginEntryMax)
         return PLUGIN_REFUSED_TOO_LONG;
+    // Run as the look-alike the code page would make of it, it would name
+    // another target.
+    if (!entry.unicode.empty())
+        return PLUGIN_REFUSED_NOT_IN_CODE_PAGE;
     CPluginTarget result;
     result.action = entry.action;
     PluginRefusal refusal = entry.action->section == PLUGIN_REGISTRY ? ValidateRegistryEntry(entry, result)

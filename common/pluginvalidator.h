@@ -16,7 +16,9 @@ enum PluginRefusal {
     PLUGIN_REFUSED_MATCHES_ALL,  // DeleteMatch text found in the folder's own path
     PLUGIN_REFUSED_REG_ROOT,     // not one of the five root words, or nothing below it
     PLUGIN_REFUSED_REG_SHALLOW,  // DeleteKey target fewer than two levels below its root
-    PLUGIN_REFUSED_REG_PROTECTED // DeleteKey target on/above a protected key
+    PLUGIN_REFUSED_REG_PROTECTED, // DeleteKey target on/above a protected key
+    // holds characters the code page cannot carry (read as "?")
+    PLUGIN_REFUSED_NOT_IN_CODE_PAGE
 };
 
 // What an accepted entry runs on, in the form to use.
