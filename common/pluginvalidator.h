@@ -18,7 +18,9 @@ enum PluginRefusal {
     PLUGIN_REFUSED_REG_SHALLOW,  // DeleteKey target fewer than two levels below its root
     PLUGIN_REFUSED_REG_PROTECTED, // DeleteKey target on/above a protected key
     // holds characters the code page cannot carry (read as "?")
-    PLUGIN_REFUSED_NOT_IN_CODE_PAGE
+    PLUGIN_REFUSED_NOT_IN_CODE_PAGE,
+    // a file or folder name that Windows opens as a device (CON, COM1, nul.txt)
+    PLUGIN_REFUSED_DEVICE
 };
 
 // What an accepted entry runs on, in the form to use.
