@@ -527,22 +527,11 @@ TEST_F(CorvaletTest, AnEntryTheCodePageCannotCarryIsSavedBackAsItWas)
     };
     const std::wstring text = L"[General]\r\nName=u\r\n[Files]\r\nFile0=C:\\A;Delete;a.txt\r\nFile1=" + unshown[0] +
                               L"\r\n[Folders]\r\nFolder0=" + unshown[1] + L"\r\nFolder1=" + unshown[2] + L"\r\n";
-    // The bytes of a text in UTF-16 (with its mark) or in UTF-8.
     const struct
     {
         const char* name;
         std::string (*encode)(const std::wstring&);
-    } encodings[] = {
-        {"UTF-16",
-         [](const std::wstring& t) { return std::string((const char*)t.data(), t.size() * sizeof(wchar_t)); }},
-        {"UTF-8",
-         [](const std::wstring& t) {
-             std::string bytes(t.size() * 3, '\0');
-             bytes.resize((size_t)WideCharToMultiByte(CP_UTF8, 0, t.data(), (int)t.size(), &bytes[0], (int)bytes.size(),
-                                                      nullptr, nullptr));
-             return bytes;
-         }},
-    };
+    } encodings[] = {{"UTF-16", Utf16Bytes}, {"UTF-8", Utf8Bytes}};
     StartApp();
     for (const auto& encoding : encodings) {
         const CString path = (*m_folder)(CString(encoding.name) + ".dorv");

@@ -888,14 +888,11 @@ TEST_F(TolmiraTest, AValueTheCodePageCannotCarryNeverRunsAsItsLookAlike)
         L"[General]\r\nName=Unicode\r\nInstalled=\r\n[Files]\r\n" + entries[0] + L"[Folders]\r\n" + entries[1];
 
     // The same plug-in in UTF-16 and in UTF-8, each with its byte-order mark.
-    const std::wstring utf16 = L"\xFEFF" + text;
-    std::string utf8(text.size() * 3 + 3, '\0');
-    utf8.resize((size_t)WideCharToMultiByte(CP_UTF8, 0, utf16.c_str(), (int)utf16.size(), &utf8[0], (int)utf8.size(),
-                                            nullptr, nullptr));
     CreateFullPath(UserPluginFolder());
     const CString files[] = {UserPluginFolder() + "\\utf16.dorv", UserPluginFolder() + "\\utf8.dorv"};
-    ASSERT_TRUE(WriteFileBytes(files[0], utf16.data(), utf16.size() * sizeof(wchar_t)));
-    ASSERT_TRUE(WriteFileBytes(files[1], utf8.data(), utf8.size()));
+    const std::string bytes[] = {Utf16Bytes(L"\xFEFF" + text), Utf8Bytes(L"\xFEFF" + text)};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(WriteFileBytes(files[i], bytes[i].data(), bytes[i].size()));
     for (const CString& file : files) {
         int refused = 0;
         for (const CEntryRow& row : PluginEntryRows(file, GetPlaceholderFolders())) {
