@@ -454,6 +454,14 @@ int HasForbiddenNameCharacter(const char* path)
     return 0;
 }
 
+// A full path in the device namespace ("\\.\CON", "\\.\COM1"): what
+// GetFullPathName makes of a name that Windows opens as a device
+// ("C:\x\nul.txt"). No file or folder operation takes one for a file.
+static bool NamesDevice(const CString& full)
+{
+    return full.GetLength() >= 4 && full[0] == '\\' && full[1] == '\\' && full[2] == '.' && full[3] == '\\';
+}
+
 CString CanonicalPath(const char* raw)
 {
     if (raw == nullptr || raw[0] == '\0')
@@ -472,7 +480,7 @@ CString CanonicalPath(const char* raw)
     // stripping those may leave "." or ".." to resolve again.
     for (int round = 0; round < 4; ++round) {
         CString full = FullPathName(path);
-        if (full.IsEmpty())
+        if (full.IsEmpty() || NamesDevice(full))
             return CString();
         full = UnifySeparators(full);
         if (!StripNames(full))

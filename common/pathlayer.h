@@ -40,7 +40,8 @@ int HasForbiddenNameCharacter(const char* path);
 // path exists, and trailing separators, blanks and dots are stripped except
 // at a root ("C:\", "\\server\share\").
 // "" for an empty text or one that does not resolve (a forbidden character,
-// a name of nothing but dots and blanks inside the path).
+// a name of nothing but dots and blanks inside the path), and for one that
+// names a device ("C:\x\nul.txt" and "\\.\COM1" resolve to "\\.\...").
 CString CanonicalPath(const char* raw);
 
 // 1 in a 32-bit process on 64-bit Windows, whose own names of the system

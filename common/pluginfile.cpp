@@ -3,8 +3,10 @@
 #include "pluginfile.h"
 #include "pathlayer.h"
 #include "services.h"
+#include "fw/handle.h"
 #include <shlobj.h>
 #include <cwchar>
+#include <memory>
 
 namespace {
 
@@ -83,17 +85,28 @@ const char kProfileBlanks[] = " \t\r\n\v\f\x1a";
 
 bool IsProfileBlank(wchar_t c) { return c < 0x80 && c != 0 && strchr(kProfileBlanks, (char)c) != nullptr; }
 
-// The form of a value that the profile reader gives back unchanged. It drops
-// blanks at either end and one pair of enclosing quotes: such a value goes
-// within one more pair of quotes, which the reader drops again.
+wchar_t CodeUnit(char c) { return (unsigned char)c; }
+wchar_t CodeUnit(wchar_t c) { return c; }
+
+// Whether the profile reader would give the value back changed: it drops
+// blanks at either end and one pair of enclosing quotes.
+template <class Char>
+bool ReaderChanges(const Char* value, int length)
+{
+    const int last = length - 1;
+    if (last < 0)
+        return false;
+    const bool blank = IsProfileBlank(CodeUnit(value[0])) || IsProfileBlank(CodeUnit(value[last]));
+    const bool quoted = last > 0 && (value[0] == '"' || value[0] == '\'') && value[last] == value[0];
+    return blank || quoted;
+}
+
+// The form of a value that the profile reader gives back unchanged: one the
+// reader would change goes within one more pair of quotes, which the reader
+// drops again.
 CString ReadBackForm(const CString& value)
 {
-    const int last = value.GetLength() - 1;
-    if (last < 0)
-        return value;
-    const bool blank = IsProfileBlank((unsigned char)value[0]) || IsProfileBlank((unsigned char)value[last]);
-    const bool quoted = last > 0 && (value[0] == '"' || value[0] == '\'') && value[last] == value[0];
-    return blank || quoted ? "\"" + value + "\"" : value;
+    return ReaderChanges((const char*)value, value.GetLength()) ? "\"" + value + "\"" : value;
 }
 
 // Writes one value into the temporary file; remembers the first failure.
@@ -104,17 +117,45 @@ public:
 
     void Write(const char* section, const char* key, const CString& value)
     {
-        if (m_error != 0)
+        if (m_error == 0 && !::WritePrivateProfileStringA(section, key, ReadBackForm(OneLine(value)), m_file))
+            Failed();
+    }
+    // A kept value as it was read: the value itself where the code page cannot
+    // carry it (a value read holds no line break).
+    void Write(const char* section, const char* key, const CPluginKeptValue& kept)
+    {
+        if (kept.unicode.empty()) {
+            Write(section, key, kept.value);
             return;
-        if (!::WritePrivateProfileStringA(section, key, ReadBackForm(OneLine(value)), m_file))
-            m_error = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
+        }
+        const bool quote = ReaderChanges(kept.unicode.data(), (int)kept.unicode.size());
+        const std::wstring value = quote ? L"\"" + kept.unicode + L"\"" : kept.unicode;
+        if (m_error == 0 && !::WritePrivateProfileStringW(WidenAnsi(section).c_str(), WidenAnsi(key).c_str(),
+                                                          value.c_str(), WidenAnsi(m_file).c_str()))
+            Failed();
     }
     DWORD Error() const { return m_error; }
 
 private:
+    void Failed() { m_error = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT; }
+
     CString m_file;
     DWORD m_error;
 };
+
+// The marks of the Unicode encodings the profile functions read.
+const char* const kByteOrderMarks[] = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+
+// A new file holding only the mark: the profile functions keep writing it
+// in that encoding.
+DWORD WriteByteOrderMark(const char* file, const std::string& mark)
+{
+    CHandle handle(::CreateFileA(file, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (!handle.IsValid() || !::WriteFile(handle, mark.data(), (DWORD)mark.size(), &written, nullptr))
+        return ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
+    return written == mark.size() ? 0 : ERROR_WRITE_FAULT;
+}
 
 } // namespace
 
@@ -164,16 +205,37 @@ void SplitPluginEntry(const CString& entry, CString& path, CString& word, CStrin
     argument = entry.Mid(second + 1);
 }
 
-CString ReadPluginValue(const char* pluginFile, const char* section, const char* key, const char* defaultValue)
+namespace {
+
+CProfileValue ProfileValue(const wchar_t* text, int length)
 {
+    CProfileValue value;
+    if (!ExactAnsiText(text, length, value.text))
+        value.unicode.assign(text, (size_t)length);
+    return value;
+}
+
+// One key as the profile function reads it, in UTF-16, so that a value the
+// code page cannot carry is known as one.
+CProfileValue ReadProfileValue(const char* file, const char* section, const char* key, const char* defaultValue)
+{
+    const std::wstring wideFile = WidenAnsi(file), wideSection = WidenAnsi(section), wideKey = WidenAnsi(key),
+                       wideDefault = WidenAnsi(defaultValue);
     // A value that fills the buffer may have been cut: read again, larger.
     for (DWORD size = kReadBuffer;; size *= 2) {
-        CString value;
-        DWORD n = ::GetPrivateProfileStringA(section, key, defaultValue, value.GetBuffer((int)size), size, pluginFile);
-        value.ReleaseBuffer((int)n);
+        std::unique_ptr<wchar_t[]> buffer(new wchar_t[size]);
+        const DWORD n = ::GetPrivateProfileStringW(wideSection.c_str(), wideKey.c_str(), wideDefault.c_str(),
+                                                   buffer.get(), size, wideFile.c_str());
         if (n + 1 < size || size >= 16 * kReadBuffer)
-            return value;
+            return ProfileValue(buffer.get(), (int)(n < size ? n : size - 1));
     }
+}
+
+} // namespace
+
+CString ReadPluginValue(const char* pluginFile, const char* section, const char* key, const char* defaultValue)
+{
+    return ReadProfileValue(pluginFile, section, key, defaultValue).text;
 }
 
 namespace {
@@ -181,7 +243,7 @@ namespace {
 // Blanks around the text, then one pair of enclosing quotes, as the profile
 // functions drop them from a value; in UTF-16, as they do it before the
 // value is turned into ANSI (where a typographic quote may become a plain one).
-CString AsProfileValue(const wchar_t* text)
+CProfileValue AsProfileValue(const wchar_t* text)
 {
     const wchar_t* end = text + wcslen(text);
     while (text < end && IsProfileBlank(*text))
@@ -192,7 +254,7 @@ CString AsProfileValue(const wchar_t* text)
         ++text;
         --end;
     }
-    return NarrowToAnsi(text, (int)(end - text));
+    return ProfileValue(text, (int)(end - text));
 }
 
 bool IsAscii(const wchar_t* text, size_t length)
@@ -249,24 +311,27 @@ CProfileSection::CProfileSection(const char* file, const char* section)
     }
 }
 
-CString CProfileSection::Value(const char* key, const char* defaultValue) const
+CProfileValue CProfileSection::Read(const char* key, const char* defaultValue) const
 {
     if (!m_whole || !m_asciiKeys || !IsAscii(key))
-        return ReadPluginValue(m_file, m_section, key, defaultValue);
+        return ReadProfileValue(m_file, m_section, key, defaultValue);
     auto found = m_values.find(CString(key).MakeLower());
-    if (found == m_values.end())
-        return CString(defaultValue);
-    return found->second.ask ? ReadPluginValue(m_file, m_section, key, defaultValue) : found->second.value;
+    if (found == m_values.end()) {
+        CProfileValue value;
+        value.text = defaultValue;
+        return value;
+    }
+    return found->second.ask ? ReadProfileValue(m_file, m_section, key, defaultValue) : found->second.value;
 }
 
-std::vector<CString> ReadReachedEntries(const CProfileSection& values, const PluginSectionInfo& section)
+std::vector<CProfileValue> ReadReachedEntries(const CProfileSection& values, const PluginSectionInfo& section)
 {
-    std::vector<CString> reached;
+    std::vector<CProfileValue> reached;
     for (int number = 0;; ++number) {
-        CString raw = values.Value(KeyName(section.keyPrefix, number));
-        if (raw.IsEmpty())
+        CProfileValue value = values.Read(KeyName(section.keyPrefix, number));
+        if (value.text.IsEmpty())
             return reached;
-        reached.push_back(raw);
+        reached.push_back(value);
     }
 }
 
@@ -284,15 +349,32 @@ std::vector<CPluginEntry> ReadPluginEntries(const char* pluginFile)
 {
     std::vector<CPluginEntry> entries;
     for (const PluginSectionInfo& section : kSections) {
-        const std::vector<CString> reached = ReadReachedEntries(CProfileSection(pluginFile, section.name), section);
+        const std::vector<CProfileValue> reached =
+            ReadReachedEntries(CProfileSection(pluginFile, section.name), section);
         for (size_t number = 0; number < reached.size(); ++number) {
             CPluginEntry entry;
             entry.number = (int)number;
-            if (ParsePluginEntry(section.section, reached[number], entry))
+            if (ParsePluginEntry(section.section, reached[number].text, entry)) {
+                entry.unicode = reached[number].unicode;
                 entries.push_back(entry);
+            }
         }
     }
     return entries;
+}
+
+std::string ReadByteOrderMark(const char* file)
+{
+    CHandle handle(::CreateFileA(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    char start[3] = {};
+    DWORD got = 0;
+    if (!handle.IsValid() || !::ReadFile(handle, start, sizeof(start), &got, nullptr))
+        return std::string();
+    for (const char* mark : kByteOrderMarks)
+        if (got >= strlen(mark) && memcmp(start, mark, strlen(mark)) == 0)
+            return mark;
+    return std::string();
 }
 
 std::vector<CString> ReadProfileNames(const char* file, const char* section)
@@ -391,6 +473,20 @@ int WritePluginSteps(const char* path, const CPluginContent& content, CPluginWri
         return 0;
     }
 
+    // A value the code page cannot carry keeps its own characters only in a
+    // Unicode file.
+    bool unicode = false;
+    for (const CPluginKeptValue& kept : content.kept)
+        unicode = unicode || !kept.unicode.empty();
+    if (unicode) {
+        result.lastError =
+            WriteByteOrderMark(temp, content.byteOrderMark.empty() ? kByteOrderMarks[1] : content.byteOrderMark);
+        if (result.lastError != 0) {
+            ::DeleteFileA(temp);
+            return 0;
+        }
+    }
+
     CCheckedIniWriter writer(temp);
     const CString builderValues[] = {content.name, content.version, content.description, content.description,
                                      content.provider};
@@ -417,13 +513,13 @@ int WritePluginSteps(const char* path, const CPluginContent& content, CPluginWri
                     ++number;
                     gapLeft = true;
                 }
-                writer.Write(section.name, KeyName(section.keyPrefix, number++), kept.value);
+                writer.Write(section.name, KeyName(section.keyPrefix, number++), kept);
             }
         }
     }
     for (const CPluginKeptValue& kept : content.kept)
         if (!kept.key.IsEmpty() && !kept.section.IsEmpty())
-            writer.Write(OneLine(kept.section), OneLine(kept.key), kept.value);
+            writer.Write(OneLine(kept.section), OneLine(kept.key), kept);
 
     result.lastError = writer.Error();
     if (result.lastError == 0 && !::MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING))

@@ -10,12 +10,17 @@
 //   [Folders]  Folder0, Folder1, ...
 //   [Registry] Reg0, Reg1, ...
 // Values are taken as they stand ("%" and "\" mean nothing to the format).
+// A value of a Unicode file that the code page cannot carry exactly is never
+// turned into its best-fit look-alike (the folder "C:\Data\Lodz" for
+// "C:\Data\" + U+0141 + "odz"): it reads with "?" for each such character,
+// marked, and the validator refuses such an entry.
 // A value is read whole (never cut): an entry over kPluginEntryMax
 // characters is handed on marked too long, and the validator refuses it,
 // because a cut entry names another target.
 #pragma once
 #include "fw/framework.h"
 #include <map>
+#include <string>
 #include <vector>
 
 // The user's plug-in folder, where the recent-work cleaner looks first and
@@ -89,6 +94,9 @@ struct CPluginEntry
     CString path;
     CString argument;
     int tooLong; // raw is over kPluginEntryMax characters
+    // The value itself where the code page cannot carry it exactly (raw then
+    // holds "?" for each such character); empty otherwise.
+    std::wstring unicode;
 
     CPluginEntry() : action(nullptr), number(0), tooLong(0) {}
 };
@@ -100,6 +108,14 @@ int ParsePluginEntry(PluginSection section, const CString& raw, CPluginEntry& en
 
 // [section] key of a plug-in file, whole; defaultValue when absent.
 CString ReadPluginValue(const char* pluginFile, const char* section, const char* key, const char* defaultValue = "");
+
+// A value as read: in the code page, and as itself where the code page
+// cannot carry it exactly.
+struct CProfileValue
+{
+    CString text;         // "?" for each character the code page lacks, never a look-alike
+    std::wstring unicode; // empty when text is the value exactly
+};
 
 // [General] key of a plug-in file, whole; defaultValue when absent.
 inline CString ReadPluginGeneral(const char* pluginFile, const char* key, const char* defaultValue = "")
@@ -120,12 +136,13 @@ class CProfileSection
 {
 public:
     CProfileSection(const char* file, const char* section);
-    CString Value(const char* key, const char* defaultValue = "") const;
+    CString Value(const char* key, const char* defaultValue = "") const { return Read(key, defaultValue).text; }
+    CProfileValue Read(const char* key, const char* defaultValue = "") const;
 
 private:
     struct Found
     {
-        CString value;
+        CProfileValue value;
         bool ask; // the profile function answers this key itself
     };
     CString m_file;
@@ -137,13 +154,13 @@ private:
 
 // The values of a section's entries that a reader reaches: key 0 up to the
 // first missing or empty value, in key order.
-std::vector<CString> ReadReachedEntries(const CProfileSection& values, const PluginSectionInfo& section);
+std::vector<CProfileValue> ReadReachedEntries(const CProfileSection& values, const PluginSectionInfo& section);
 
 // Every entry of the plug-in, all read before any of them is used: Files,
 // then Folders, then Registry; within a section from key 0 up to the first
 // missing or empty value. Entries with an unknown or empty action word are
-// left out; over-long ones are kept, marked, never cut. A missing file gives
-// no entries.
+// left out; over-long ones are kept, marked, never cut, and so are those the
+// code page cannot carry (unicode). A missing file gives no entries.
 std::vector<CPluginEntry> ReadPluginEntries(const char* pluginFile);
 
 // Placeholders of file and folder paths and their folders (no trailing
@@ -187,6 +204,7 @@ struct CPluginKeptValue
     CString section;
     CString key;
     CString value;
+    std::wstring unicode; // the value itself where the code page cannot carry it
     int afterGap;
 
     CPluginKeptValue() : afterGap(0) {}
@@ -203,10 +221,19 @@ struct CPluginContent
     // Installed, ...), written back unchanged.
     std::vector<std::pair<CString, CString>> otherGeneral;
     std::vector<CPluginRow> rows;
-    // Entries with an unknown action or too long to read whole, entries
-    // after a gap, keys of other names and other sections.
+    // Entries with an unknown action, too long to read whole or not carried
+    // by the code page, entries after a gap, keys of other names and other
+    // sections.
     std::vector<CPluginKeptValue> kept;
+    // The byte-order mark of the Unicode file it was read from ("" for a
+    // file in the code page): a kept value that the code page cannot carry
+    // is written into a file of that encoding.
+    std::string byteOrderMark;
 };
+
+// The byte-order mark a profile file starts with (UTF-16 or UTF-8); "" for a
+// file in the code page or one that cannot be read.
+std::string ReadByteOrderMark(const char* file);
 
 // The key names of a section (section null: the section names of the file),
 // in file order, each once whatever its case.
@@ -253,5 +280,7 @@ struct CPluginWriteError
 // temporary file deleted and the old file as it was. error (may be null)
 // says why. A value that the reader would change (blanks at either end,
 // enclosing quotes) is written within one more pair of quotes, so that
-// every value reads back as it was given.
+// every value reads back as it was given. When a kept value holds what the
+// code page cannot carry, the file is written in the encoding of
+// byteOrderMark (UTF-16 when none), so that the value stays as it was read.
 int WritePluginFile(const char* path, const CPluginContent& content, CPluginWriteError* error);

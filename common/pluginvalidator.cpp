@@ -5,6 +5,8 @@
 #include "pathlayer.h"
 #include "services.h"
 #include <shlobj.h>
+#include <cwctype>
+#include <string>
 
 namespace {
 
@@ -25,6 +27,38 @@ bool HasBadComponent(const CString& path)
         CString component = path.Mid(start, i - start);
         if (!component.IsEmpty() && component.SpanIncluding(". ").GetLength() == component.GetLength() &&
             component.Find('.') >= 0)
+            return true;
+        start = i + 1;
+    }
+    return false;
+}
+
+// A name that Windows opens as a device, whatever folder it stands in: CON,
+// PRN, AUX, NUL, COM1-9, LPT1-9 (also with a superscript digit), CONIN$ and
+// CONOUT$, also followed by blanks, dots or an extension ("nul .txt"). An
+// action on one would act on the device, and report it done.
+bool IsDeviceName(const CString& name)
+{
+    std::wstring base = WidenAnsi(name.SpanExcluding("."));
+    while (!base.empty() && base.back() == L' ')
+        base.pop_back();
+    for (wchar_t& c : base)
+        c = (wchar_t)towupper(c);
+    static const wchar_t* const kWhole[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    for (const wchar_t* whole : kWhole)
+        if (base == whole)
+            return true;
+    const bool port = base.size() == 4 && (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0);
+    return port && ((base[3] >= L'1' && base[3] <= L'9') || wcschr(L"\x00B9\x00B2\x00B3", base[3]) != nullptr);
+}
+
+bool HasDeviceName(const CString& path)
+{
+    int start = 0;
+    for (int i = 0; i <= path.GetLength(); ++i) {
+        if (i < path.GetLength() && !IsPathSeparator(path[i]))
+            continue;
+        if (IsDeviceName(path.Mid(start, i - start)))
             return true;
         start = i + 1;
     }
@@ -107,6 +141,8 @@ PluginRefusal ValidatePathEntry(const CPluginEntry& entry, const CPlaceholderFol
         return PLUGIN_REFUSED_NOT_ABSOLUTE;
     if (HasBadComponent(raw))
         return PLUGIN_REFUSED_BAD_PATH;
+    if (HasDeviceName(raw))
+        return PLUGIN_REFUSED_DEVICE;
     CString canonical = CanonicalPath(raw);
     if (canonical.IsEmpty())
         return PLUGIN_REFUSED_BAD_PATH;
@@ -183,6 +219,10 @@ PluginRefusal ValidatePluginEntry(const CPluginEntry& entry, const CPlaceholderF
     ASSERT(entry.action != nullptr);
     if (entry.tooLong || entry.raw.GetLength() > kPluginEntryMax)
         return PLUGIN_REFUSED_TOO_LONG;
+    // Run as the look-alike the code page would make of it, it would name
+    // another target.
+    if (!entry.unicode.empty())
+        return PLUGIN_REFUSED_NOT_IN_CODE_PAGE;
     CPluginTarget result;
     result.action = entry.action;
     PluginRefusal refusal = entry.action->section == PLUGIN_REGISTRY ? ValidateRegistryEntry(entry, result)

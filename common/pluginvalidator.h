@@ -16,7 +16,11 @@ enum PluginRefusal {
     PLUGIN_REFUSED_MATCHES_ALL,  // DeleteMatch text found in the folder's own path
     PLUGIN_REFUSED_REG_ROOT,     // not one of the five root words, or nothing below it
     PLUGIN_REFUSED_REG_SHALLOW,  // DeleteKey target fewer than two levels below its root
-    PLUGIN_REFUSED_REG_PROTECTED // a protected key, what it holds, or where a link on the way leads
+    PLUGIN_REFUSED_REG_PROTECTED, // a protected key, what it holds, or where a link on the way leads
+    // holds characters the code page cannot carry (read as "?")
+    PLUGIN_REFUSED_NOT_IN_CODE_PAGE,
+    // a file or folder name that Windows opens as a device (CON, COM1, nul.txt)
+    PLUGIN_REFUSED_DEVICE
 };
 
 // What an accepted entry runs on, in the form to use.

@@ -147,6 +147,8 @@ CString ReportResultText(CString item, int success, int flag)
     return GetLngString("General", key) + " " + item;
 }
 
+CString ReportNotInCodePageItem(CString entry) { return entry + " " + GetLngString("General", "24410"); }
+
 void ReportRowIndexFilesKept(CListCtrl* list) { AppendReportRow(list, GetLngString("General", "24300"), REPORT_IMAGE_FAILED); }
 
 void SetupProgress(CProgressCtrl* progress, int count)

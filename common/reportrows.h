@@ -32,6 +32,11 @@ void ReportRowIndexFilesKept(CListCtrl* list);
 CString ReportStartText(CString item, int flag);
 CString ReportResultText(CString item, int success, int flag);
 
+// The item of a failed row for a plug-in entry that holds characters the
+// code page cannot carry: the entry as read ("?" for each of them) and why
+// it did not run.
+CString ReportNotInCodePageItem(CString entry);
+
 // Every row change goes through these two. Painting a shown list is most of
 // what a row costs (each change redraws the row and the scroll bar, several
 // round trips to the window server), while the eye needs a new picture only

@@ -86,6 +86,11 @@ LRESULT SendPastHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 std::wstring WidenAnsi(const char* text);
 // length: the characters to convert (the NUL, if any, is not among them).
 CString NarrowToAnsi(const wchar_t* text, int length);
+// The ANSI form of a text when the code page carries it exactly: no best-fit
+// look-alike ("Wlodek" for "W\x0142odek"), which may name another file, key
+// or value. false when it does not; narrow then holds "?" for each character
+// the code page lacks, never a look-alike.
+bool ExactAnsiText(const wchar_t* text, int length, CString& narrow);
 
 inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 inline bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }

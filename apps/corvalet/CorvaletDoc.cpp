@@ -62,6 +62,17 @@ bool IsEntrySection(const CString& name)
     return false;
 }
 
+// A value the builder does not show, kept as it was read (key empty: an entry).
+CPluginKeptValue KeptValue(const CString& section, const CString& key, const CProfileValue& value)
+{
+    CPluginKeptValue kept;
+    kept.section = section;
+    kept.key = key;
+    kept.value = value.text;
+    kept.unicode = value.unicode;
+    return kept;
+}
+
 } // namespace
 
 CCorvaletDoc::CCorvaletDoc() : m_bOpenedByFramework(FALSE), m_bFileRead(FALSE), m_openedWriteTime(0) {}
@@ -107,6 +118,7 @@ CPluginContent CCorvaletDoc::CollectContent() const
     }
     content.otherGeneral = m_otherGeneral;
     content.kept = m_kept;
+    content.byteOrderMark = m_byteOrderMark;
     if (CCorvaletList* list = GetList())
         content.rows = list->GetRows();
     return content;
@@ -127,6 +139,7 @@ void CCorvaletDoc::ShowContent(const CPluginContent& content)
     }
     m_otherGeneral = content.otherGeneral;
     m_kept = content.kept;
+    m_byteOrderMark = content.byteOrderMark;
 }
 
 CPluginContent CCorvaletDoc::ReadContent(const char* path, BOOL bGerman)
@@ -138,23 +151,22 @@ CPluginContent CCorvaletDoc::ReadContent(const char* path, BOOL bGerman)
     content.provider = general.Value("Provider");
     content.description = general.Value(bGerman ? "Erlaeuterung" : "Description");
     content.otherGeneral = ReadPluginOtherGeneral(path);
+    content.byteOrderMark = ReadByteOrderMark(path);
     for (int i = 0; i < PLUGIN_SECTION_COUNT; ++i) {
         const PluginSectionInfo& section = GetPluginSection((PluginSection)i);
         // The entries a reader reaches: from 0 up to the first missing or
-        // empty value. A cut entry would name another target: it is kept
-        // aside, as is one whose action the list has no row for.
+        // empty value. A cut entry would name another target, and so would
+        // one that the code page cannot carry, shown as a look-alike: each
+        // is kept aside, as is one whose action the list has no row for.
         const CProfileSection values(path, section.name);
-        const std::vector<CString> entries = ReadReachedEntries(values, section);
+        const std::vector<CProfileValue> entries = ReadReachedEntries(values, section);
         const int reached = (int)entries.size();
-        for (const CString& raw : entries) {
+        for (const CProfileValue& value : entries) {
             CPluginEntry entry;
-            if (ParsePluginEntry(section.section, raw, entry) && !entry.tooLong) {
+            if (value.unicode.empty() && ParsePluginEntry(section.section, value.text, entry) && !entry.tooLong) {
                 content.rows.push_back(PluginEntryRow(entry));
             } else {
-                CPluginKeptValue kept;
-                kept.section = section.name;
-                kept.value = raw;
-                content.kept.push_back(kept);
+                content.kept.push_back(KeptValue(section.name, CString(), value));
             }
         }
         // Entries after the gap, in the order of their numbers, and keys of
@@ -164,11 +176,8 @@ CPluginContent CCorvaletDoc::ReadContent(const char* path, BOOL bGerman)
             int number = EntryNumber(name, section.keyPrefix);
             if (number >= 0 && number < reached)
                 continue;
-            CPluginKeptValue kept;
-            kept.section = section.name;
-            kept.value = values.Value(name);
+            CPluginKeptValue kept = KeptValue(section.name, number < 0 ? name : CString(), values.Read(name));
             if (number < 0) {
-                kept.key = name;
                 content.kept.push_back(kept);
             } else if (!kept.value.IsEmpty()) {
                 kept.afterGap = 1;
@@ -184,13 +193,8 @@ CPluginContent CCorvaletDoc::ReadContent(const char* path, BOOL bGerman)
         if (IsEntrySection(sectionName))
             continue;
         const CProfileSection values(path, sectionName);
-        for (const CString& name : ReadProfileNames(path, sectionName)) {
-            CPluginKeptValue kept;
-            kept.section = sectionName;
-            kept.key = name;
-            kept.value = values.Value(name);
-            content.kept.push_back(kept);
-        }
+        for (const CString& name : ReadProfileNames(path, sectionName))
+            content.kept.push_back(KeptValue(sectionName, name, values.Read(name)));
     }
     return content;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "fw/framework.h"
 #include "pluginfile.h"
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,9 +29,11 @@ public:
     // Installed, ...): kept so that a save writes them back.
     std::vector<std::pair<CString, CString>> m_otherGeneral;
     // What the list cannot show (entries with an unknown action, too long,
-    // after a gap; other keys and sections): kept so that a save writes it
-    // back as it was.
+    // not carried by the code page, after a gap; other keys and sections):
+    // kept so that a save writes it back as it was, in the encoding of the
+    // file it came from (m_byteOrderMark).
     std::vector<CPluginKeptValue> m_kept;
+    std::string m_byteOrderMark;
     // Last-write time of m_strPlugInPath when it was opened or saved (0 when
     // none): a save asks before it replaces a file changed since.
     ULONGLONG m_openedWriteTime;

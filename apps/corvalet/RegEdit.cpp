@@ -58,28 +58,6 @@ bool IsStringType(DWORD type)
 
 const char* kSecurityKey = "HKEY_LOCAL_MACHINE\\SECURITY\\";
 
-// The ANSI form of a registry name when the code page carries it exactly: no
-// best-fit look-alike ("Wlodek" for "W\x0142odek") or "?", which may name
-// another key or value. FALSE otherwise.
-BOOL ExactAnsiName(const wchar_t* name, int length, CString& narrow)
-{
-    narrow.Empty();
-    if (length == 0)
-        return TRUE;
-    // A UTF-8 code page takes no default-character flag: the round trip decides.
-    BOOL usedDefault = FALSE;
-    BOOL* used = ::GetACP() == CP_UTF8 ? nullptr : &usedDefault;
-    const DWORD flags = used ? WC_NO_BEST_FIT_CHARS : 0;
-    const int n = ::WideCharToMultiByte(CP_ACP, flags, name, length, nullptr, 0, nullptr, used);
-    if (n <= 0 || usedDefault)
-        return FALSE;
-    ::WideCharToMultiByte(CP_ACP, flags, name, length, narrow.GetBuffer(n), n, nullptr, used);
-    narrow.ReleaseBuffer(n);
-    std::wstring back((size_t)n, L'\0');
-    const int m = ::MultiByteToWideChar(CP_ACP, 0, narrow, n, &back[0], n);
-    return !usedDefault && m == length && back.compare(0, (size_t)m, name, (size_t)length) == 0;
-}
-
 // The type column and image of a type: its data is not formatted.
 CRegValueText TypeText(DWORD type)
 {
@@ -562,7 +540,7 @@ void CRegEdit::AddSubkeys(int node, HKEY key)
         if (::RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         CString narrow;
-        const bool exact = ExactAnsiName(name, (int)length, narrow) != FALSE;
+        const bool exact = ExactAnsiText(name, (int)length, narrow);
         if (length > 0)
             AddNode(node, exact ? narrow : NarrowToAnsi(name, (int)length), nullptr, exact);
     }
@@ -688,7 +666,7 @@ BOOL CRegEdit::SelectedPath(CString& path)
         return FALSE;
     }
     CString narrow;
-    if (!IsNodeExact(node) || !ExactAnsiName(name.c_str(), (int)name.size(), narrow)) {
+    if (!IsNodeExact(node) || !ExactAnsiText(name.c_str(), (int)name.size(), narrow)) {
         AskLng(m_hWnd, "Holberin", "22910", MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }

@@ -6,6 +6,7 @@
 #include "pluginvalidator.h"
 #include "pathlayer.h"
 #include "progressdlg.h"
+#include "reportrows.h"
 #include "checkmessagebox.h"
 #include "CustomFunctions.h"
 
@@ -73,13 +74,18 @@ void CTolmiraView::CleanPlugin(const CString& pluginFile, CListCtrl* list, CProg
     CPlaceholderFolders folders = GetPlaceholderFolders();
     for (const CPluginEntry& entry : entries) {
         CPluginTarget target;
-        if (ValidatePluginEntry(entry, folders, &target) != PLUGIN_ENTRY_OK || !target.action) {
-            // Refused: one failed row naming the entry as written, nothing deleted.
+        const PluginRefusal refusal = ValidatePluginEntry(entry, folders, &target);
+        if (refusal != PLUGIN_ENTRY_OK || !target.action) {
+            // Refused: one failed row naming the entry as written, nothing
+            // deleted. One the code page cannot carry also says so: read as
+            // it was, it ran on a look-alike.
             custom.m_log.SetModule("Tolmira.exe");
             custom.m_log.SetProcedure("CleanPlugin");
             SetupProgress(progress, 1);
             custom.ReportStart(entry.raw, list, 1);
-            custom.ReportResult(entry.raw, 0, progress, list, 1);
+            custom.ReportResult(refusal == PLUGIN_REFUSED_NOT_IN_CODE_PAGE ? ReportNotInCodePageItem(entry.raw)
+                                                                           : entry.raw,
+                                0, progress, list, 1);
             continue;
         }
         kRunActions[target.action->action](custom, target, list, progress);

@@ -104,6 +104,8 @@ TEST(PathLayer, SpellingsOfOnePathComeOutTheSame)
         {"\\\\srv\\\\share\\\\x\\", "\\\\srv\\share\\x"},
         {"{S}\\*", ""},
         {"{S}\\a?", ""},
+        {"{S}\\Folder With Long Name\\nul .txt", ""}, // a device
+        {"//./COM1", ""},
         {"", ""},
     };
     const CString file = folder + "\\File With Long Name.txt";

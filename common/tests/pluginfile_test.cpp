@@ -140,6 +140,17 @@ TEST(PluginFormat, ASectionReadOnceGivesWhatEachKeyReadAloneGives)
         compare(std::string(NarrowToAnsi(text.c_str(), (int)text.size())));
     }
     EXPECT_STREQ("dflt", CProfileSection(folder("missing.dorv"), "Files").Value("File0", "dflt"));
+
+    // A value the code page cannot carry reads with "?", never as its
+    // look-alike, and as itself: from the section read whole, and from the
+    // profile function where a key outside ASCII leaves the key to it.
+    for (const wchar_t* other : {L"", L"F\u0131le9=x\r\n"}) {
+        const std::wstring bytes = L"\xFEFF[Files]\r\n" + std::wstring(other) + L"File0=C:\\\u0141odz\r\n";
+        WriteFileBytes(file, bytes.data(), bytes.size() * sizeof(wchar_t));
+        const CProfileValue value = CProfileSection(file, "Files").Read("File0");
+        EXPECT_STREQ("C:\\?odz", value.text);
+        EXPECT_TRUE(value.unicode == L"C:\\\u0141odz");
+    }
 }
 
 TEST(PluginFormat, PlaceholdersFirstFoundOnlyAndOnlyToAnAbsoluteFolder)

@@ -389,6 +389,57 @@ TEST_F(PathSafety, NoNameBecomesAnotherName)
     }
 }
 
+// A name that Windows opens as a device names no file: the validator refuses
+// it in any part of an entry, and a deletion of one through the library fails
+// and says so, with the target's files all there.
+TEST_F(PathSafety, DeviceNamesAreRefusedAndNeverReportedDone)
+{
+    const struct
+    {
+        const char* name;
+        int library; // 1: also a file deletion of "{T}\name", which Win32 opens as the device
+    } names[] = {
+        {"con", 1},   {"CON", 1},   {"COM1", 1},     {"nul.txt", 1}, {"aux", 1},     {"PRN.a.b", 1}, {"lpt9", 1},
+        {"LPT1 ", 1}, {"com1.", 1}, {"nul .txt", 1}, {"conin$", 1},  {"CONOUT$", 1}, {"com\xb9", 0}, {"Lpt\xb3.log", 0},
+    };
+    const CPlaceholderFolders placeholders = GetPlaceholderFolders();
+    // "#" stands for the name.
+    const struct
+    {
+        PluginSection section;
+        const char* entry;
+    } entries[] = {
+        {PLUGIN_FILES, "{T};Delete;#"},           {PLUGIN_FILES, "{T};DeleteContent;sub\\#"},
+        {PLUGIN_FILES, "{T}\\#;Delete;t.dmp"},    {PLUGIN_FILES, "{T}\\#;EraseMatch;S,k"},
+        {PLUGIN_FOLDERS, "{T}\\#;DeleteAll;*.*"}, {PLUGIN_FOLDERS, "{T}\\#\\sub;DeleteMatch;.dmp"},
+    };
+    for (const auto& device : names) {
+        for (const auto& e : entries) {
+            CString text = Expand(e.entry);
+            text.Replace("#", device.name);
+            CPluginEntry entry;
+            ASSERT_EQ(1, ParsePluginEntry(e.section, text, entry)) << text;
+            EXPECT_EQ(PLUGIN_REFUSED_DEVICE, ValidatePluginEntry(entry, placeholders, nullptr)) << text;
+        }
+        if (!device.library)
+            continue;
+        FillTarget();
+        CCustomFunctions custom;
+        CReportHost host;
+        const CString path = target + "\\" + device.name;
+        EXPECT_EQ(0, custom.DeleteOneFile(path, host.List(), host.Progress())) << path;
+        EXPECT_EQ(REPORT_IMAGE_FAILED, host.LastRowImage()) << path;
+        EXPECT_TRUE(Exists(target + "\\t.dmp") && Exists(target + "\\sub\\u.dmp")) << path;
+        ExpectCanariesIntact(path);
+    }
+    // Names that only begin like a device are names like any other.
+    for (const char* name : {"com0", "conx.txt", "lpt10", "nul_", "auxiliary"}) {
+        CPluginEntry entry;
+        ASSERT_EQ(1, ParsePluginEntry(PLUGIN_FILES, Expand("{T};Delete;") + name, entry));
+        EXPECT_EQ(PLUGIN_ENTRY_OK, ValidatePluginEntry(entry, placeholders, nullptr)) << name;
+    }
+}
+
 // The last check before a deletion asks the file system: a folder that
 // becomes a link between two entries of one run is refused the second time,
 // and nothing behind the link changes. (A link cannot be made or moved from

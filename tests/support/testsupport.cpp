@@ -66,6 +66,19 @@ int WriteFileBytes(const char* path, const void* data, size_t size)
 
 int WriteFileText(const char* path, const char* text) { return WriteFileBytes(path, text, strlen(text)); }
 
+std::string Utf16Bytes(const std::wstring& text)
+{
+    return std::string((const char*)text.data(), text.size() * sizeof(wchar_t));
+}
+
+std::string Utf8Bytes(const std::wstring& text)
+{
+    std::string bytes(text.size() * 3, '\0');
+    bytes.resize((size_t)WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), &bytes[0], (int)bytes.size(),
+                                             nullptr, nullptr));
+    return bytes;
+}
+
 std::vector<char> ReadFileBytes(const char* path)
 {
     std::vector<char> data;

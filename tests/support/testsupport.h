@@ -23,6 +23,11 @@ int DeleteTree(const char* folder);
 int WriteFileBytes(const char* path, const void* data, size_t size);
 int WriteFileText(const char* path, const char* text);
 
+// The bytes of a text in UTF-16 (little-endian) or in UTF-8, as a Unicode
+// file holds them.
+std::string Utf16Bytes(const std::wstring& text);
+std::string Utf8Bytes(const std::wstring& text);
+
 // Reads a whole file; empty when it cannot be read.
 std::vector<char> ReadFileBytes(const char* path);
 

@@ -515,6 +515,39 @@ TEST_F(CorvaletTest, OpenAndSaveLeaveEveryValueReadingAsBefore)
         EXPECT_EQ(after[i], before[i]) << sections[i / count].section << " " << i % count;
 }
 
+// An entry of a Unicode file that the code page cannot carry is kept aside,
+// never shown as its look-alike, and a save writes it back byte for byte in
+// the file's own encoding.
+TEST_F(CorvaletTest, AnEntryTheCodePageCannotCarryIsSavedBackAsItWas)
+{
+    const std::wstring unshown[] = {
+        L"C:\\Data;Delete;f\u0131le.txt",                   // dotless i
+        L"C:\\Data\\\u0141\u00f3d\u017a;DeleteAll;*.*",     // L-stroke, z-acute
+        L"C:\\\uff24\uff41\uff54\uff41;DeleteAllBelow;*.*", // full-width
+    };
+    const std::wstring text = L"[General]\r\nName=u\r\n[Files]\r\nFile0=C:\\A;Delete;a.txt\r\nFile1=" + unshown[0] +
+                              L"\r\n[Folders]\r\nFolder0=" + unshown[1] + L"\r\nFolder1=" + unshown[2] + L"\r\n";
+    const struct
+    {
+        const char* name;
+        std::string (*encode)(const std::wstring&);
+    } encodings[] = {{"UTF-16", Utf16Bytes}, {"UTF-8", Utf8Bytes}};
+    StartApp();
+    for (const auto& encoding : encodings) {
+        const CString path = (*m_folder)(CString(encoding.name) + ".dorv");
+        const std::string bytes = encoding.encode(L"\xFEFF" + text);
+        ASSERT_TRUE(WriteFileBytes(path, bytes.data(), bytes.size()));
+        ASSERT_TRUE(Doc()->OpenPlugIn(path));
+        EXPECT_EQ(List()->GetRowCount(), 1) << encoding.name;
+        AddRow("C:\\New", "File", "Delete", "n.txt");
+        Doc()->OnFileSave();
+        const std::string saved = FileText(path);
+        EXPECT_EQ(saved.find(encoding.encode(L"\xFEFF")), 0u) << encoding.name;
+        for (const std::wstring& entry : unshown)
+            EXPECT_NE(saved.find(encoding.encode(L"=" + entry + L"\r\n")), std::string::npos) << encoding.name;
+    }
+}
+
 TEST_F(CorvaletTest, ALogoffWithChangesAsksAsClosingDoes)
 {
     CString path = (*m_folder)("session.dorv");

@@ -6,6 +6,7 @@
 #include "MainFrm.h"
 #include "TolmiraView.h"
 #include "PluginList.h"
+#include "EntryListing.h"
 #include "Settings.h"
 #include "resource.h"
 #include "pluginvalidator.h"
@@ -30,6 +31,7 @@ const char* const kTestLanguage =
     "12050=Delete-T\r\n12060=Properties-T\r\n12100=Installed-T\r\n14040=Arrange-T\r\n20070=Title-T\r\n"
     "40732=Name-T\r\n40510=Desc-T\r\n40741=Version-T\r\n30740=Path-T\r\n40630=Ask-T\r\n30020=Yes-T\r\n30030=No-T\r\n"
     "24020=Working1\r\n24040=Working0\r\n24060=Done1\r\n24070=Done0\r\n24030=Failed1\r\n24050=Failed0\r\n"
+    "24410=NotInCodePage-T\r\n"
     "[Farnoch]\r\n"
     "24030=Provider-T\r\n24150=plug-ins-T\r\n25040=Confirm-T\r\n24100=DeleteAsk-T\r\n24600=Overwrite-T\r\n"
     "24140=NoBuilder-T\r\n";
@@ -80,6 +82,14 @@ void ObserveRun(CProgressDlg* dlg, int)
     int low = 0;
     dlg->GetOverallBar()->GetRange(low, s.overallHigh);
     s.visible = IsWindowVisible(dlg->m_hWnd) != FALSE;
+    g_failedRows.Empty();
+    for (int row = 0; row < s.reportRows; ++row) {
+        LVITEMA item = {};
+        item.mask = LVIF_IMAGE;
+        item.iItem = row;
+        if (list->GetItem(&item) && item.iImage == REPORT_IMAGE_FAILED)
+            g_failedRows += list->GetItemText(row, 0) + "\n";
+    }
     s.painted = list->GetTopIndex() + list->GetCountPerPage() >= list->GetItemCount() &&
                 IsWindowVisible(dlg->GetOperationBar()->GetSafeHwnd()) &&
                 !GetUpdateRect(list->GetSafeHwnd(), nullptr, FALSE);
@@ -828,6 +838,87 @@ TEST_F(TolmiraTest, RunDeletesWhatEntriesNameAndRefusesTheRest)
     for (size_t at = text.find("Failed1"); at != std::string::npos; at = text.find("Failed1", at + 1))
         ++failed;
     EXPECT_EQ(7, failed);
+}
+
+// A value of a Unicode plug-in that the code page cannot carry never runs as
+// its best-fit look-alike, from a UTF-16 or a UTF-8 file: what each
+// look-alike names keeps its files, the preview shows no look-alike, and
+// each such entry's failed row says why. A plain entry beside them runs.
+TEST_F(TolmiraTest, AValueTheCodePageCannotCarryNeverRunsAsItsLookAlike)
+{
+    CScratchFolder work("tolmira-lookalike");
+    const struct
+    {
+        PluginSection section;
+        const wchar_t* entry; // "{W}" the scratch folder
+    } cases[] = {
+        {PLUGIN_FOLDERS, L"{W}\\\u0141\u00f3d\u017a;DeleteAll;*.*"},                 // L-stroke, z-acute
+        {PLUGIN_FOLDERS, L"{W}\\\uff43\uff41\uff43\uff48\uff45;DeleteAllBelow;*.*"}, // full-width "cache"
+        {PLUGIN_FOLDERS, L"{W}\\Lodz\uff3ccache;DeleteMatch;.txt"},                  // full-width backslash
+        {PLUGIN_FILES, L"{W}\\Lodz;Delete;f\u0131le.txt"},                           // dotless i
+        {PLUGIN_FILES, L"{W}\\Lodz;DeleteContent;\uff4b\uff45\uff45\uff50.txt"},     // full-width "keep"
+    };
+    const std::wstring folder = WidenAnsi(work.Path());
+    std::wstring entries[2];
+    int counts[2] = {};
+    std::vector<CPluginRow> lookAlikes;
+    std::vector<CString> canaries;
+    for (const auto& c : cases) {
+        std::wstring entry = c.entry;
+        entry.replace(entry.find(L"{W}"), 3, folder);
+        const int kind = c.section == PLUGIN_FILES ? 0 : 1;
+        entries[kind] += (kind ? L"Folder" : L"File") + std::to_wstring(counts[kind]++) + L"=" + entry + L"\r\n";
+        // The look-alike would run, on the canary that it names.
+        const CString lookAlike = NarrowToAnsi(entry.c_str(), (int)entry.size());
+        CPluginEntry alike;
+        ASSERT_EQ(1, ParsePluginEntry(c.section, lookAlike, alike)) << lookAlike;
+        CPluginTarget target;
+        ASSERT_EQ(PLUGIN_ENTRY_OK, ValidatePluginEntry(alike, GetPlaceholderFolders(), &target)) << lookAlike;
+        lookAlikes.push_back(PluginEntryRow(alike));
+        const bool file = c.section == PLUGIN_FILES;
+        const CString canaryFolder = file ? target.path.Left(target.path.ReverseFind('\\')) : target.path;
+        canaries.push_back(file ? target.path : canaryFolder + "\\keep.txt");
+        CreateFullPath(canaryFolder);
+        ASSERT_TRUE(WriteFileText(canaries.back(), "canary")) << canaries.back();
+    }
+    work.MakeFolder("plain");
+    WriteFileText(work("plain\\trace.txt"), "trace");
+    entries[1] += L"Folder" + std::to_wstring(counts[1]) + L"=" + folder + L"\\plain;DeleteAll;*.*\r\n";
+    const std::wstring text =
+        L"[General]\r\nName=Unicode\r\nInstalled=\r\n[Files]\r\n" + entries[0] + L"[Folders]\r\n" + entries[1];
+
+    // The same plug-in in UTF-16 and in UTF-8, each with its byte-order mark.
+    CreateFullPath(UserPluginFolder());
+    const CString files[] = {UserPluginFolder() + "\\utf16.dorv", UserPluginFolder() + "\\utf8.dorv"};
+    const std::string bytes[] = {Utf16Bytes(L"\xFEFF" + text), Utf8Bytes(L"\xFEFF" + text)};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(WriteFileBytes(files[i], bytes[i].data(), bytes[i].size()));
+    for (const CString& file : files) {
+        int refused = 0;
+        for (const CEntryRow& row : PluginEntryRows(file, GetPlaceholderFolders())) {
+            refused += row.refused ? 1 : 0;
+            for (const CPluginRow& alike : lookAlikes)
+                EXPECT_FALSE(row.path.CompareNoCase(alike.path) == 0 &&
+                             row.detail.Right(alike.detail.GetLength()) == alike.detail)
+                    << row.path << " " << row.detail;
+        }
+        EXPECT_EQ((int)lookAlikes.size(), refused) << file;
+    }
+
+    Set("Farnoch", "ViewAll", "yes");
+    ASSERT_TRUE(StartApp());
+    ASSERT_EQ(2, List().GetItemCount());
+    Command(ID_CHECK_ALL);
+    Command(ID_EXECUTE_NOW);
+    for (const CString& canary : canaries) {
+        std::vector<char> bytes = ReadFileBytes(canary);
+        EXPECT_EQ("canary", std::string(bytes.begin(), bytes.end())) << canary;
+    }
+    EXPECT_FALSE(FileExists(work("plain\\trace.txt")));
+    int reasons = 0;
+    for (int at = g_failedRows.Find("NotInCodePage-T"); at >= 0; at = g_failedRows.Find("NotInCodePage-T", at + 1))
+        ++reasons;
+    EXPECT_EQ(2 * (int)lookAlikes.size(), reasons) << g_failedRows;
 }
 
 TEST_F(TolmiraTest, APluginThatEmptiesItsOwnFileFirstStillRunsItsLaterEntries)
