@@ -1,6 +1,7 @@
 // Plug-in files: the action table, the reader, the writer and the
 // placeholders (the entry validator has a file of its own).
 #include "pluginfile.h"
+#include "pluginfileseam.h"
 #include "pathlayer.h"
 #include "services.h"
 #include <shlobj.h>
@@ -96,7 +97,24 @@ CString ReadBackForm(const CString& value)
     return blank || quoted ? "\"" + value + "\"" : value;
 }
 
-// Writes one value into the temporary file; remembers the first failure.
+// The calls that write a plug-in file (a test may replace them).
+PluginWriteCalls g_writeCalls = {};
+
+BOOL WriteValueCall(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
+{
+    return (g_writeCalls.writeValue ? g_writeCalls.writeValue : ::WritePrivateProfileStringA)(section, key, value,
+                                                                                              file);
+}
+
+// The error of a failed call; one that sets none still failed.
+DWORD FailedCallError()
+{
+    const DWORD error = ::GetLastError();
+    return error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
+}
+
+// Writes the values into the temporary file and remembers the first failure
+// and what each key must read back as.
 class CCheckedIniWriter
 {
 public:
@@ -106,14 +124,78 @@ public:
     {
         if (m_error != 0)
             return;
-        if (!::WritePrivateProfileStringA(section, key, ReadBackForm(OneLine(value)), m_file))
-            m_error = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
+        const CString line = OneLine(value);
+        const CString written = ReadBackForm(line);
+        if (!WriteValueCall(section, key, written, m_file)) {
+            m_error = FailedCallError();
+            return;
+        }
+        CSectionValues& values = m_sections[CString(section).MakeLower()];
+        values.name = section;
+        CWritten& entry = values.keys[CString(key).MakeLower()];
+        entry.key = key;
+        entry.readBack = line;
+        entry.bytes = written.GetLength();
     }
-    DWORD Error() const { return m_error; }
+
+    // Flushes and closes the file, then reads it back from the disk: a write
+    // that reported success may have left nothing there (a full disk under
+    // Wine). 0 when every value reads back as written.
+    DWORD Verify()
+    {
+        if (m_error != 0)
+            return m_error;
+        HANDLE file = ::CreateFileA(m_file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return FailedCallError();
+        DWORD error = 0;
+        LARGE_INTEGER size = {};
+        if (!(g_writeCalls.flush ? g_writeCalls.flush : ::FlushFileBuffers)(file))
+            error = FailedCallError();
+        else if (!::GetFileSizeEx(file, &size))
+            error = FailedCallError();
+        if (!(g_writeCalls.close ? g_writeCalls.close : ::CloseHandle)(file) && error == 0)
+            error = FailedCallError();
+        if (error != 0)
+            return error;
+        // At least "[section]" and "key=value" of each.
+        ULONGLONG leastBytes = 0;
+        for (const auto& section : m_sections) {
+            leastBytes += (ULONGLONG)section.second.name.GetLength() + 2;
+            for (const auto& key : section.second.keys)
+                leastBytes += (ULONGLONG)key.second.key.GetLength() + 1 + (ULONGLONG)key.second.bytes;
+        }
+        if ((ULONGLONG)size.QuadPart < leastBytes)
+            return ERROR_WRITE_FAULT;
+        // The profile functions may answer from what they hold in memory:
+        // they let go of the file first, so that it is read from the disk.
+        ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_file);
+        const char kMissing[] = "\r"; // no written value holds a line break
+        for (const auto& section : m_sections) {
+            const CProfileSection readBack(m_file, section.second.name);
+            for (const auto& key : section.second.keys)
+                if (readBack.Value(key.second.key, kMissing) != key.second.readBack)
+                    return ERROR_WRITE_FAULT;
+        }
+        return 0;
+    }
 
 private:
+    struct CWritten
+    {
+        CString key;
+        CString readBack; // the value as a reader gives it back
+        int bytes;        // of the value as written
+    };
+    struct CSectionValues
+    {
+        CString name;
+        std::map<CString, CWritten> keys; // by the key in lower case, as the profile calls find it
+    };
     CString m_file;
     DWORD m_error;
+    std::map<CString, CSectionValues> m_sections; // by the name in lower case
 };
 
 } // namespace
@@ -336,6 +418,14 @@ CString PluginRowEntry(const CPluginRow& row)
     const PluginActionInfo* info = FindPluginRowAction(row.kind, row.action);
     if (info == nullptr)
         return CString();
+    // An untouched entry keeps the argument it was read with: "*.*" put in
+    // for it could make it too long to write, and changes the file.
+    if (!row.read.IsEmpty()) {
+        CString path, word, argument;
+        SplitPluginEntry(row.read, path, word, argument);
+        if (path == row.path && word == info->word && (info->anyDetail ? row.detail == "*.*" : argument == row.detail))
+            return row.read;
+    }
     return OneLine(row.path + ";" + info->word + ";" + row.detail);
 }
 
@@ -347,6 +437,7 @@ CPluginRow PluginEntryRow(const CPluginEntry& entry)
     row.kind = entry.action->kind;
     row.action = entry.action->listAction;
     row.detail = entry.action->anyDetail ? CString("*.*") : entry.argument;
+    row.read = entry.raw;
     return row;
 }
 
@@ -425,9 +516,11 @@ int WritePluginSteps(const char* path, const CPluginContent& content, CPluginWri
         if (!kept.key.IsEmpty() && !kept.section.IsEmpty())
             writer.Write(OneLine(kept.section), OneLine(kept.key), kept.value);
 
-    result.lastError = writer.Error();
-    if (result.lastError == 0 && !::MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING))
-        result.lastError = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
+    // Only a file that holds all of it replaces the old one, in one step.
+    result.lastError = writer.Verify();
+    if (result.lastError == 0 && !(g_writeCalls.move ? g_writeCalls.move : ::MoveFileExA)(
+                                     temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        result.lastError = FailedCallError();
     if (result.lastError != 0) {
         ::DeleteFileA(temp);
         return 0;
@@ -436,6 +529,13 @@ int WritePluginSteps(const char* path, const CPluginContent& content, CPluginWri
 }
 
 } // namespace
+
+PluginWriteCalls SetPluginWriteCalls(const PluginWriteCalls* calls)
+{
+    const PluginWriteCalls before = g_writeCalls;
+    g_writeCalls = calls ? *calls : PluginWriteCalls();
+    return before;
+}
 
 int WritePluginFile(const char* path, const CPluginContent& content, CPluginWriteError* error)
 {
