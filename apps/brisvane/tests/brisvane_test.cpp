@@ -15,6 +15,7 @@
 #include "HelpFunctions.h"
 #include "resource.h"
 #include "menutheme.h"
+#include <sddl.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ const char* const kTestLanguage =
     "10050=Logging-T\r\n10100=Exit-T\r\n12030=All-T\r\n12040=None-T\r\n50040=Clean-T\r\n"
     "20050=Title-T\r\n30900=Ready-T\r\n40500=Trace-T\r\n40510=Desc-T\r\n40600=Progress-T\r\n"
     "40810=Restart-T\r\n30020=Yes-T\r\n30030=No-T\r\n40630=Ask-T\r\n"
-    "24300=IndexKept-T\r\n24020=Working1\r\n24040=Working0\r\n24060=Done1\r\n24070=Done0\r\n24030=Failed1\r\n24050=Failed0\r\n"
+    "24300=IndexKept-T\r\n24302=NotScheduled-T\r\n24020=Working1\r\n24040=Working0\r\n24060=Done1\r\n24070=Done0\r\n24030=Failed1\r\n24050=Failed0\r\n"
     "[Brisvane]\r\n30020=Browser-T\r\n30025=System-T\r\n50000=Confirm-T\r\n50010=NoRestart-T\r\n"
     "20500=DropList-N\r\n10100=RecycleBin-N\r\n10110=RecycleBin-D\r\n10580=RunMRU-N\r\n";
 
@@ -899,19 +900,68 @@ TEST_F(BrisvaneTest, IndexFilesScheduleOneOrdinaryRestart)
     EXPECT_FALSE(g_app.m_pMainWnd);
 }
 
-TEST_F(BrisvaneTest, WithoutTheStartUpCleanerTheIndexFilesRowSaysTheyStay)
+// The RunOnce key granting only reading while the object lives.
+class CReadOnlyRunOnceKey
+{
+public:
+    CReadOnlyRunOnceKey()
+    {
+        RegCreateKeyExA(HKEY_CURRENT_USER, RUNONCE_KEY, 0, nullptr, 0, READ_CONTROL | WRITE_DAC, nullptr,
+                        m_key.Receive(), nullptr);
+        DWORD size = 0;
+        RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, nullptr, &size);
+        m_old.resize(size);
+        m_saved = RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_old.data(), &size) == ERROR_SUCCESS;
+        PSECURITY_DESCRIPTOR readOnly = nullptr;
+        ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly, nullptr);
+        m_set = RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, readOnly) == ERROR_SUCCESS;
+        LocalFree(readOnly);
+    }
+    ~CReadOnlyRunOnceKey()
+    {
+        if (m_saved)
+            RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_old.data());
+    }
+    bool IsSet() const { return m_saved && m_set; }
+
+private:
+    CRegKeyHandle m_key;
+    std::vector<BYTE> m_old;
+    bool m_saved = false, m_set = false;
+};
+
+// The index files' row when the start-up cleaner will not run after a
+// restart: no restart is offered, and the row says why.
+TEST_F(BrisvaneTest, WithoutTheStartUpCleanerOrItsRunOnceValueTheIndexFilesRowSaysTheyStay)
 {
     Set("General", "IndexDat", "yes");
     Set("Preferences", "DeleteIETraces", "yes");
-    ASSERT_TRUE(StartApp());
-    CDialogCatcher catcher(IDYES);
-    Command(ID_EXECUTE_NOW);
-    EXPECT_FALSE(CaughtText(catcher, "Restart-T"));
-    EXPECT_TRUE(g_exitFlags.empty());
-    EXPECT_EQ("<absent>", RunValue(RUNONCE_KEY));
-    ASSERT_EQ(1u, g_steps.size());
-    ASSERT_EQ(1, g_steps[0].reportRows);
-    EXPECT_EQ(std::make_pair(std::string("IndexKept-T"), (int)REPORT_IMAGE_FAILED), g_steps[0].report[0]);
+    const struct
+    {
+        bool cleaner, denied;
+        std::string row;
+    } cases[] = {
+        {false, false, "IndexKept-T"},
+        {true, true, "NotScheduled-T " + Str(SystemErrorText(ERROR_ACCESS_DENIED))},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CStartupCleanerFile> cleaner(c.cleaner ? new CStartupCleanerFile : nullptr);
+        std::unique_ptr<CReadOnlyRunOnceKey> readOnly(c.denied ? new CReadOnlyRunOnceKey : nullptr);
+        ASSERT_TRUE(!readOnly || readOnly->IsSet());
+        g_steps.clear();
+        ASSERT_TRUE(StartApp());
+        {
+            CDialogCatcher catcher(IDYES);
+            Command(ID_EXECUTE_NOW);
+            EXPECT_FALSE(CaughtText(catcher, "Restart-T")) << c.row;
+        }
+        EXPECT_TRUE(g_exitFlags.empty());
+        EXPECT_EQ("<absent>", RunValue(RUNONCE_KEY));
+        ASSERT_EQ(1u, g_steps.size());
+        ASSERT_EQ(1, g_steps[0].reportRows) << c.row;
+        EXPECT_EQ(std::make_pair(c.row, (int)REPORT_IMAGE_FAILED), g_steps[0].report[0]);
+        CloseApp();
+    }
 }
 
 TEST_F(BrisvaneTest, FailedRestartIsReportedAndTheWindowComesBack)
