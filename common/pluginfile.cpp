@@ -168,9 +168,7 @@ public:
         }
         if ((ULONGLONG)size.QuadPart < leastBytes)
             return ERROR_WRITE_FAULT;
-        // The profile functions may answer from what they hold in memory:
-        // they let go of the file first, so that it is read from the disk.
-        ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_file);
+        ForgetProfileCopy(m_file);
         const char kMissing[] = "\r"; // no written value holds a line break
         for (const auto& section : m_sections) {
             const CProfileSection readBack(m_file, section.second.name);
@@ -362,8 +360,11 @@ int ParsePluginEntry(PluginSection section, const CString& raw, CPluginEntry& en
     return entry.action != nullptr ? 1 : 0;
 }
 
+void ForgetProfileCopy(const char* file) { ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, file); }
+
 std::vector<CPluginEntry> ReadPluginEntries(const char* pluginFile)
 {
+    ForgetProfileCopy(pluginFile);
     std::vector<CPluginEntry> entries;
     for (const PluginSectionInfo& section : kSections) {
         const std::vector<CString> reached = ReadReachedEntries(CProfileSection(pluginFile, section.name), section);

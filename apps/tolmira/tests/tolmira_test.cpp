@@ -29,10 +29,10 @@ const char* const kTestLanguage =
     "10010=New-T\r\n10050=Logging-T\r\n50040=Run-T\r\n50000=NewButton-T\r\n12030=All-T\r\n12040=None-T\r\n"
     "12050=Delete-T\r\n12060=Properties-T\r\n12100=Installed-T\r\n14040=Arrange-T\r\n20070=Title-T\r\n"
     "40732=Name-T\r\n40510=Desc-T\r\n40741=Version-T\r\n30740=Path-T\r\n40630=Ask-T\r\n30020=Yes-T\r\n30030=No-T\r\n"
-    "24020=Working1\r\n24040=Working0\r\n24060=Done1\r\n24070=Done0\r\n24030=Failed1\r\n24050=Failed0\r\n"
+    "50030=Preview-T\r\n24020=Working1\r\n24040=Working0\r\n24060=Done1\r\n24070=Done0\r\n24030=Failed1\r\n24050=Failed0\r\n"
     "[Farnoch]\r\n"
     "24030=Provider-T\r\n24150=plug-ins-T\r\n25040=Confirm-T\r\n24100=DeleteAsk-T\r\n24600=Overwrite-T\r\n"
-    "24140=NoBuilder-T\r\n";
+    "24140=NoBuilder-T\r\n25050=Changed-T\r\n25060=NotRun-T\r\n";
 
 std::string Str(const CString& s) { return std::string((const char*)s); }
 
@@ -80,6 +80,15 @@ void ObserveRun(CProgressDlg* dlg, int)
     int low = 0;
     dlg->GetOverallBar()->GetRange(low, s.overallHigh);
     s.visible = IsWindowVisible(dlg->m_hWnd) != FALSE;
+    g_failedRows.Empty();
+    for (int i = 0; i < s.reportRows; ++i) {
+        LVITEMA item = {};
+        item.mask = LVIF_IMAGE;
+        item.iItem = i;
+        list->SendMessage(LVM_GETITEMA, 0, (LPARAM)&item);
+        if (item.iImage == REPORT_IMAGE_FAILED)
+            g_failedRows += list->GetItemText(i, 0) + "\n";
+    }
     s.painted = list->GetTopIndex() + list->GetCountPerPage() >= list->GetItemCount() &&
                 IsWindowVisible(dlg->GetOperationBar()->GetSafeHwnd()) &&
                 !GetUpdateRect(list->GetSafeHwnd(), nullptr, FALSE);
@@ -848,6 +857,73 @@ TEST_F(TolmiraTest, APluginThatEmptiesItsOwnFileFirstStillRunsItsLaterEntries)
     EXPECT_EQ(0u, ReadFileBytes(file).size()); // the first entry ran
     EXPECT_FALSE(FileExists(work("a.txt")));
     EXPECT_FALSE(FileExists(work("cache\\b.txt")));
+}
+
+// What the list or the preview showed is what runs: a plug-in file changed
+// since then runs only after the preview showed it again, and one changed
+// during the run (by a plug-in before it) does not run at all.
+TEST_F(TolmiraTest, APluginChangedSinceItWasShownRunsOnlyOnceShownAgain)
+{
+    CScratchFolder work("tolmira-shown");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        WriteFileText(work(name), "x");
+    auto entry = [&](const char* key, const char* name) { return CString(key) + "=" + work.Path() + ";Delete;" + name; };
+    // The first plug-in also empties the later one's file.
+    const CString emptyLater = CString("File1=") + UserPluginFolder() + ";DeleteContent;b-later.dorv";
+    const CString first = Plugin("a-first.dorv", "First", "", {"[Files]", entry("File0", "a.txt"), emptyLater});
+    auto writeLater = [&] { return Plugin("b-later.dorv", "Later", "", {"[Files]", entry("File0", "c.txt")}); };
+    const CString later = writeLater();
+    for (const char* name : {"First", "Later"})
+        WritePluginState("Installed", name, "yes");
+    ASSERT_TRUE(StartApp());
+    Tick(RowOf("First"), true);
+    // Replaced by a file of the same size and time that names another file,
+    // as a copy or an editor may leave it.
+    FILETIME time;
+    {
+        CHandle file(CreateFileA(first, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        GetFileTime(file, nullptr, nullptr, &time);
+    }
+    const size_t size = ReadFileBytes(first).size();
+    Plugin("a-first.dorv", "First", "", {"[Files]", entry("File0", "b.txt"), emptyLater});
+    {
+        CHandle file(CreateFileA(first, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        SetFileTime(file, nullptr, nullptr, &time);
+    }
+    ASSERT_EQ(size, ReadFileBytes(first).size());
+
+    {
+        // Told, and declined: nothing runs.
+        CDialogCatcher no(IDNO);
+        Command(ID_EXECUTE_NOW);
+        ASSERT_TRUE(no.WaitFor(1));
+        EXPECT_NE(Str(no.Boxes()[0].text).find("Changed-T"), std::string::npos);
+        EXPECT_NE(Str(no.Boxes()[0].text).find(Str(first)), std::string::npos);
+    }
+    EXPECT_TRUE(g_steps.empty());
+    // Shown again and confirmed: what the preview showed runs.
+    std::vector<std::string> asked = DriveModalAnswering(
+        "Preview-T", IDYES, [&] { Command(ID_EXECUTE_NOW); },
+        [](HWND preview) { PostMessageA(preview, WM_COMMAND, IDOK, 0); });
+    // The question, the confirmation after the preview, then the run's
+    // progress window.
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].substr(0, 9), "Changed-T");
+    EXPECT_EQ(asked[1].substr(0, 9), "Confirm-T");
+    EXPECT_TRUE(FileExists(work("a.txt")));
+    EXPECT_FALSE(FileExists(work("b.txt")));
+
+    // Both listed anew and ticked; the first one's run changes the later one.
+    WriteFileText(work("b.txt"), "x");
+    writeLater();
+    View()->RefreshPluginList();
+    Tick(RowOf("Later"), true);
+    g_steps.clear();
+    Command(ID_EXECUTE_NOW);
+    ASSERT_EQ(g_steps.size(), 2u);
+    EXPECT_FALSE(FileExists(work("b.txt")));
+    EXPECT_EQ(Str(g_failedRows), "NotRun-T " + Str(later) + "\n");
+    EXPECT_TRUE(FileExists(work("c.txt")));
 }
 
 TEST_F(TolmiraTest, ConfirmationCloseAfterRunAndNoCloseDuringIt)
