@@ -5,8 +5,8 @@
 #include "ListViewEx.h"
 #include "PluginList.h"
 #include "PluginFingerprint.h"
-#include <map>
 #include "themedmenu.h"
+#include <map>
 #include <memory>
 #include <vector>
 
