@@ -900,34 +900,26 @@ TEST_F(BrisvaneTest, IndexFilesScheduleOneOrdinaryRestart)
     EXPECT_FALSE(g_app.m_pMainWnd);
 }
 
-// The RunOnce key granting only reading while the object lives.
+// The RunOnce key grants only reading while the object lives.
 class CReadOnlyRunOnceKey
 {
 public:
-    CReadOnlyRunOnceKey()
-    {
-        RegCreateKeyExA(HKEY_CURRENT_USER, RUNONCE_KEY, 0, nullptr, 0, READ_CONTROL | WRITE_DAC, nullptr,
-                        m_key.Receive(), nullptr);
-        DWORD size = 0;
-        RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, nullptr, &size);
-        m_old.resize(size);
-        m_saved = RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_old.data(), &size) == ERROR_SUCCESS;
-        PSECURITY_DESCRIPTOR readOnly = nullptr;
-        ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly, nullptr);
-        m_set = RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, readOnly) == ERROR_SUCCESS;
-        LocalFree(readOnly);
-    }
-    ~CReadOnlyRunOnceKey()
-    {
-        if (m_saved)
-            RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_old.data());
-    }
-    bool IsSet() const { return m_saved && m_set; }
+    CReadOnlyRunOnceKey() : m_set(Protect("D:(A;;KR;;;WD)")) {}
+    ~CReadOnlyRunOnceKey() { Protect("D:(A;;KA;;;WD)"); }
+    const bool m_set;
 
 private:
-    CRegKeyHandle m_key;
-    std::vector<BYTE> m_old;
-    bool m_saved = false, m_set = false;
+    static bool Protect(const char* sddl)
+    {
+        CRegKeyHandle key;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        bool set = RegCreateKeyExA(HKEY_CURRENT_USER, RUNONCE_KEY, 0, nullptr, 0, WRITE_DAC, nullptr, key.Receive(),
+                                   nullptr) == ERROR_SUCCESS &&
+                   ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor, nullptr) &&
+                   RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
+        LocalFree(descriptor);
+        return set;
+    }
 };
 
 // The index files' row when the start-up cleaner will not run after a
@@ -947,7 +939,7 @@ TEST_F(BrisvaneTest, WithoutTheStartUpCleanerOrItsRunOnceValueTheIndexFilesRowSa
     for (const auto& c : cases) {
         std::unique_ptr<CStartupCleanerFile> cleaner(c.cleaner ? new CStartupCleanerFile : nullptr);
         std::unique_ptr<CReadOnlyRunOnceKey> readOnly(c.denied ? new CReadOnlyRunOnceKey : nullptr);
-        ASSERT_TRUE(!readOnly || readOnly->IsSet());
+        ASSERT_TRUE(!readOnly || readOnly->m_set);
         g_steps.clear();
         ASSERT_TRUE(StartApp());
         {

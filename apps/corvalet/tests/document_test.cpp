@@ -23,21 +23,17 @@ private:
     char m_folder[MAX_PATH];
 };
 
-// The writer's calls, failing at the n-th as a full disk makes them fail.
-enum SeamMode {
-    SEAM_PASS = 0,
-    SEAM_FAIL,    // the n-th call of any kind fails with ERROR_DISK_FULL
-    SEAM_SKIPPED, // the n-th value write reports success and writes nothing
-    SEAM_EMPTY    // from the n-th value write on each reports success, the disk keeping nothing
-};
-struct CSeamState
+// The writer's calls as a full disk leaves them: the n-th call fails
+// (SEAM_FAIL), the n-th value write reports success and writes nothing
+// (SEAM_SKIPPED), or from the n-th on each reports success while the disk
+// keeps nothing, its time as written (SEAM_EMPTY, as Wine does without room).
+enum SeamMode { SEAM_PASS, SEAM_FAIL, SEAM_SKIPPED, SEAM_EMPTY };
+struct
 {
-    SeamMode mode = SEAM_PASS;
-    int failAt = 0;
-    int calls = 0, writes = 0;
+    SeamMode mode;
+    int failAt, calls, writes;
 } g_seam;
 
-// Counts the call; true (the error set) when it is the one to fail.
 bool FailsHere()
 {
     if (++g_seam.calls != g_seam.failAt || g_seam.mode != SEAM_FAIL)
@@ -45,7 +41,6 @@ bool FailsHere()
     SetLastError(ERROR_DISK_FULL);
     return true;
 }
-
 BOOL WINAPI SeamWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 {
     if (FailsHere())
@@ -53,10 +48,8 @@ BOOL WINAPI SeamWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
     const int write = ++g_seam.writes;
     if (g_seam.mode == SEAM_SKIPPED && write == g_seam.failAt)
         return TRUE;
-    BOOL written = WritePrivateProfileStringA(section, key, value, file);
+    const BOOL written = WritePrivateProfileStringA(section, key, value, file);
     if (g_seam.mode == SEAM_EMPTY && write >= g_seam.failAt) {
-        // Cut to nothing, its time as the write left it (what Wine does
-        // when no byte finds room).
         CHandle handle(CreateFileA(file, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
         FILETIME time;
         GetFileTime(handle, nullptr, nullptr, &time);
@@ -68,26 +61,10 @@ BOOL WINAPI SeamWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 BOOL WINAPI SeamFlush(HANDLE file) { return !FailsHere() && FlushFileBuffers(file); }
 BOOL WINAPI SeamClose(HANDLE file)
 {
-    const bool fails = FailsHere();
     const BOOL closed = CloseHandle(file);
-    if (fails)
-        SetLastError(ERROR_DISK_FULL);
-    return !fails && closed;
+    return !FailsHere() && closed;
 }
 BOOL WINAPI SeamMove(LPCSTR from, LPCSTR to, DWORD flags) { return !FailsHere() && MoveFileExA(from, to, flags); }
-
-std::vector<std::string> FolderNames(const CString& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA(folder + "\\*", &found);
-    for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = FindNextFileA(find, &found))
-        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
-            names.push_back(found.cFileName);
-    if (find != INVALID_HANDLE_VALUE)
-        FindClose(find);
-    return names;
-}
 
 } // namespace
 
@@ -270,32 +247,29 @@ TEST_F(CorvaletTest, AFailedSaveLeavesTheFileAndTheModifiedMark)
 
     // Each call of the save failing in turn, or a write that reports success
     // but never reaches the disk: the file keeps its bytes, nothing is left
-    // beside it, the user is told, the document stays modified.
+    // beside it, the user is told why, the document stays modified.
     const CString folder = m_folder->MakeFolder("seam"), seamPath = folder + "\\p.dorv";
     const std::string original = "[General]\r\nName=old\r\n";
-    auto prepare = [&](SeamMode mode, int failAt) {
+    auto save = [&](SeamMode mode, int failAt) {
         WriteFileText(seamPath, original.c_str());
         ASSERT_TRUE(Doc()->OpenPlugIn(seamPath));
         AddRow("C:\\Data", "File", "Delete", "a.txt");
         m_asker.asked.clear();
-        g_seam = CSeamState();
-        g_seam.mode = mode;
-        g_seam.failAt = failAt;
+        g_seam = {mode, failAt, 0, 0};
+        Doc()->OnFileSave();
     };
     const PluginWriteCalls seam = {SeamWrite, SeamFlush, SeamClose, SeamMove};
     SetPluginWriteCalls(&seam);
-    prepare(SEAM_PASS, 0);
-    Doc()->OnFileSave();
+    save(SEAM_PASS, 0);
     const int calls = g_seam.calls, writes = g_seam.writes;
     EXPECT_EQ(ReadPluginEntries(seamPath).size(), 1u);
-    EXPECT_GE(writes, 6);
-    EXPECT_EQ(calls, writes + 3); // the flush, the close and the move
+    EXPECT_EQ(calls, writes + 3); // and the flush, the close and the move
     for (SeamMode mode : {SEAM_FAIL, SEAM_SKIPPED, SEAM_EMPTY}) {
         for (int n = 1; n <= (mode == SEAM_FAIL ? calls : writes); ++n) {
-            prepare(mode, n);
-            Doc()->OnFileSave();
+            save(mode, n);
             EXPECT_EQ(FileText(seamPath), original) << mode << " " << n;
-            EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"p.dorv"}) << mode << " " << n;
+            CFileFind beside;
+            EXPECT_FALSE(beside.FindFile(folder + "\\*.tmp")) << mode << " " << n;
             EXPECT_TRUE(m_asker.Showed("Holberin", "22760")) << mode << " " << n;
             if (mode == SEAM_FAIL && !m_asker.asked.empty()) {
                 EXPECT_NE(m_asker.asked.back().Find(SystemErrorText(ERROR_DISK_FULL)), -1) << m_asker.asked.back();

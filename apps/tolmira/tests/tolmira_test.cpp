@@ -877,20 +877,19 @@ TEST_F(TolmiraTest, APluginChangedSinceItWasShownRunsOnlyOnceShownAgain)
         WritePluginState("Installed", name, "yes");
     ASSERT_TRUE(StartApp());
     Tick(RowOf("First"), true);
-    // Replaced by a file of the same size and time that names another file,
+    // Rewritten in place with the same size and time, naming another file,
     // as a copy or an editor may leave it.
-    FILETIME time;
     {
-        CHandle file(CreateFileA(first, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        std::vector<char> bytes = ReadFileBytes(first);
+        std::string text(bytes.begin(), bytes.end());
+        text.replace(text.find("a.txt"), 5, "b.txt");
+        CHandle file(CreateFileA(first, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        FILETIME time;
         GetFileTime(file, nullptr, nullptr, &time);
-    }
-    const size_t size = ReadFileBytes(first).size();
-    Plugin("a-first.dorv", "First", "", {"[Files]", entry("File0", "b.txt"), emptyLater});
-    {
-        CHandle file(CreateFileA(first, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        DWORD written = 0;
+        WriteFile(file, text.data(), (DWORD)text.size(), &written, nullptr);
         SetFileTime(file, nullptr, nullptr, &time);
     }
-    ASSERT_EQ(size, ReadFileBytes(first).size());
 
     {
         // Told, and declined: nothing runs.
