@@ -757,6 +757,12 @@ static bool IdentityOf(const CString& path, CFolderIdentity& identity)
     return true;
 }
 
+int IsSameFile(const char* a, const char* b)
+{
+    CFolderIdentity first, second;
+    return IdentityOf(a, first) && IdentityOf(b, second) && first == second ? 1 : 0;
+}
+
 // Each local protected folder and each folder above one (the drive roots
 // among them), with what it is.
 static std::vector<std::pair<CString, CFolderIdentity>> FindFolderIdentities()

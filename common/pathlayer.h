@@ -118,3 +118,8 @@ PathVerdict CheckCanonicalFolderTarget(const char* raw, const CString& canonical
 // a link (people move a profile to another drive with a junction), as long
 // as where it leads passes the root and protected tests.
 PathVerdict CheckBaseFolder(const char* raw, CString* canonical);
+
+// 1 when both paths open the same existing file or folder, however each is
+// spelt (a short name, a link above it, a hard link): judged by volume and
+// file index through open handles. 0 when either cannot be opened.
+int IsSameFile(const char* a, const char* b);

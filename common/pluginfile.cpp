@@ -1,6 +1,7 @@
 // Plug-in files: the action table, the reader, the writer and the
 // placeholders (the entry validator has a file of its own).
 #include "pluginfile.h"
+#include "pluginfileseam.h"
 #include "pathlayer.h"
 #include "services.h"
 #include "fw/handle.h"
@@ -109,7 +110,24 @@ CString ReadBackForm(const CString& value)
     return ReaderChanges((const char*)value, value.GetLength()) ? "\"" + value + "\"" : value;
 }
 
-// Writes one value into the temporary file; remembers the first failure.
+// The calls that write a plug-in file (a test may replace them).
+PluginWriteCalls g_writeCalls = {};
+
+BOOL WriteValueCall(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
+{
+    return (g_writeCalls.writeValue ? g_writeCalls.writeValue : ::WritePrivateProfileStringA)(section, key, value,
+                                                                                              file);
+}
+
+// The error of a failed call; one that sets none still failed.
+DWORD FailedCallError()
+{
+    const DWORD error = ::GetLastError();
+    return error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
+}
+
+// Writes the values into the temporary file and remembers the first failure
+// and what each key must read back as.
 class CCheckedIniWriter
 {
 public:
@@ -117,8 +135,15 @@ public:
 
     void Write(const char* section, const char* key, const CString& value)
     {
-        if (m_error == 0 && !::WritePrivateProfileStringA(section, key, ReadBackForm(OneLine(value)), m_file))
-            Failed();
+        if (m_error != 0)
+            return;
+        const CString line = OneLine(value);
+        const CString written = ReadBackForm(line);
+        if (!WriteValueCall(section, key, written, m_file)) {
+            m_error = FailedCallError();
+            return;
+        }
+        Remember(section, key, line, written.GetLength());
     }
     // A kept value as it was read: the value itself where the code page cannot
     // carry it (a value read holds no line break).
@@ -128,19 +153,86 @@ public:
             Write(section, key, kept.value);
             return;
         }
+        if (m_error != 0)
+            return;
         const bool quote = ReaderChanges(kept.unicode.data(), (int)kept.unicode.size());
         const std::wstring value = quote ? L"\"" + kept.unicode + L"\"" : kept.unicode;
-        if (m_error == 0 && !::WritePrivateProfileStringW(WidenAnsi(section).c_str(), WidenAnsi(key).c_str(),
-                                                          value.c_str(), WidenAnsi(m_file).c_str()))
-            Failed();
+        if (!::WritePrivateProfileStringW(WidenAnsi(section).c_str(), WidenAnsi(key).c_str(), value.c_str(),
+                                          WidenAnsi(m_file).c_str())) {
+            m_error = FailedCallError();
+            return;
+        }
+        // Read back in the code page, it gives the form the reader gave.
+        Remember(section, key, kept.value, (int)value.size());
     }
-    DWORD Error() const { return m_error; }
+
+    // Flushes and closes the file, then reads it back from the disk: a write
+    // that reported success may have left nothing there (a full disk under
+    // Wine). 0 when every value reads back as written.
+    DWORD Verify()
+    {
+        if (m_error != 0)
+            return m_error;
+        HANDLE file = ::CreateFileA(m_file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return FailedCallError();
+        DWORD error = 0;
+        LARGE_INTEGER size = {};
+        if (!(g_writeCalls.flush ? g_writeCalls.flush : ::FlushFileBuffers)(file))
+            error = FailedCallError();
+        else if (!::GetFileSizeEx(file, &size))
+            error = FailedCallError();
+        if (!(g_writeCalls.close ? g_writeCalls.close : ::CloseHandle)(file) && error == 0)
+            error = FailedCallError();
+        if (error != 0)
+            return error;
+        // At least "[section]" and "key=value" of each.
+        ULONGLONG leastBytes = 0;
+        for (const auto& section : m_sections) {
+            leastBytes += (ULONGLONG)section.second.name.GetLength() + 2;
+            for (const auto& key : section.second.keys)
+                leastBytes += (ULONGLONG)key.second.key.GetLength() + 1 + (ULONGLONG)key.second.bytes;
+        }
+        if ((ULONGLONG)size.QuadPart < leastBytes)
+            return ERROR_WRITE_FAULT;
+        ForgetProfileCopy(m_file);
+        const char kMissing[] = "\r"; // no written value holds a line break
+        for (const auto& section : m_sections) {
+            const CProfileSection readBack(m_file, section.second.name);
+            for (const auto& key : section.second.keys)
+                if (readBack.Value(key.second.key, kMissing) != key.second.readBack)
+                    return ERROR_WRITE_FAULT;
+        }
+        return 0;
+    }
 
 private:
-    void Failed() { m_error = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT; }
+    struct CWritten
+    {
+        CString key;
+        CString readBack; // the value as a reader gives it back
+        int bytes;        // of the value as written
+    };
+    struct CSectionValues
+    {
+        CString name;
+        std::map<CString, CWritten> keys; // by the key in lower case, as the profile calls find it
+    };
+
+    void Remember(const char* section, const char* key, const CString& readBack, int bytes)
+    {
+        CSectionValues& values = m_sections[CString(section).MakeLower()];
+        values.name = section;
+        CWritten& entry = values.keys[CString(key).MakeLower()];
+        entry.key = key;
+        entry.readBack = readBack;
+        entry.bytes = bytes;
+    }
 
     CString m_file;
     DWORD m_error;
+    std::map<CString, CSectionValues> m_sections; // by the name in lower case
 };
 
 // The marks of the Unicode encodings the profile functions read.
@@ -153,7 +245,7 @@ DWORD WriteByteOrderMark(const char* file, const std::string& mark)
     CHandle handle(::CreateFileA(file, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     if (!handle.IsValid() || !::WriteFile(handle, mark.data(), (DWORD)mark.size(), &written, nullptr))
-        return ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
+        return FailedCallError();
     return written == mark.size() ? 0 : ERROR_WRITE_FAULT;
 }
 
@@ -345,8 +437,11 @@ int ParsePluginEntry(PluginSection section, const CString& raw, CPluginEntry& en
     return entry.action != nullptr ? 1 : 0;
 }
 
+void ForgetProfileCopy(const char* file) { ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, file); }
+
 std::vector<CPluginEntry> ReadPluginEntries(const char* pluginFile)
 {
+    ForgetProfileCopy(pluginFile);
     std::vector<CPluginEntry> entries;
     for (const PluginSectionInfo& section : kSections) {
         const std::vector<CProfileValue> reached =
@@ -418,6 +513,14 @@ CString PluginRowEntry(const CPluginRow& row)
     const PluginActionInfo* info = FindPluginRowAction(row.kind, row.action);
     if (info == nullptr)
         return CString();
+    // An untouched entry keeps the argument it was read with: "*.*" put in
+    // for it could make it too long to write, and changes the file.
+    if (!row.read.IsEmpty()) {
+        CString path, word, argument;
+        SplitPluginEntry(row.read, path, word, argument);
+        if (path == row.path && word == info->word && (info->anyDetail ? row.detail == "*.*" : argument == row.detail))
+            return row.read;
+    }
     return OneLine(row.path + ";" + info->word + ";" + row.detail);
 }
 
@@ -429,6 +532,7 @@ CPluginRow PluginEntryRow(const CPluginEntry& entry)
     row.kind = entry.action->kind;
     row.action = entry.action->listAction;
     row.detail = entry.action->anyDetail ? CString("*.*") : entry.argument;
+    row.read = entry.raw;
     return row;
 }
 
@@ -521,9 +625,11 @@ int WritePluginSteps(const char* path, const CPluginContent& content, CPluginWri
         if (!kept.key.IsEmpty() && !kept.section.IsEmpty())
             writer.Write(OneLine(kept.section), OneLine(kept.key), kept);
 
-    result.lastError = writer.Error();
-    if (result.lastError == 0 && !::MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING))
-        result.lastError = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
+    // Only a file that holds all of it replaces the old one, in one step.
+    result.lastError = writer.Verify();
+    if (result.lastError == 0 && !(g_writeCalls.move ? g_writeCalls.move : ::MoveFileExA)(
+                                     temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        result.lastError = FailedCallError();
     if (result.lastError != 0) {
         ::DeleteFileA(temp);
         return 0;
@@ -532,6 +638,13 @@ int WritePluginSteps(const char* path, const CPluginContent& content, CPluginWri
 }
 
 } // namespace
+
+PluginWriteCalls SetPluginWriteCalls(const PluginWriteCalls* calls)
+{
+    const PluginWriteCalls before = g_writeCalls;
+    g_writeCalls = calls ? *calls : PluginWriteCalls();
+    return before;
+}
 
 int WritePluginFile(const char* path, const CPluginContent& content, CPluginWriteError* error)
 {

@@ -156,8 +156,13 @@ private:
 // first missing or empty value, in key order.
 std::vector<CProfileValue> ReadReachedEntries(const CProfileSection& values, const PluginSectionInfo& section);
 
-// Every entry of the plug-in, all read before any of them is used: Files,
-// then Folders, then Registry; within a section from key 0 up to the first
+// The profile functions may answer from a copy of the file kept in memory
+// (Wine keeps one while the file's size and time stay the same): the next
+// read of the file goes to the disk.
+void ForgetProfileCopy(const char* file);
+
+// Every entry of the plug-in, as the file on the disk holds it now, all read
+// before any of them is used: Files, then Folders, then Registry; within a section from key 0 up to the first
 // missing or empty value. Entries with an unknown or empty action word are
 // left out; over-long ones are kept, marked, never cut, and so are those the
 // code page cannot carry (unicode). A missing file gives no entries.
@@ -194,6 +199,10 @@ struct CPluginRow
     CString kind;
     CString action;
     CString detail;
+    // The entry as it was read from the file, for a row the user has not
+    // edited since: written back as it stands (the list shows "*.*" for an
+    // argument the action does not use). Empty for a row the user made.
+    CString read;
 };
 
 // A value of a plug-in file that the builder does not show, written back as
@@ -245,12 +254,13 @@ CString PluginEntryKey(const PluginSectionInfo& section, int number);
 // The [General] keys other than the builder's five, in file order.
 std::vector<std::pair<CString, CString>> ReadPluginOtherGeneral(const char* pluginFile);
 
-// The entry text a row is written as ("" when the row has no action):
-// path;word;detail with every CR, LF and CR LF turned into one blank.
+// The entry text a row is written as ("" when the row has no action): the
+// entry as read for a row that has one, else path;word;detail with every CR,
+// LF and CR LF turned into one blank.
 CString PluginRowEntry(const CPluginRow& row);
 
-// The builder row of an entry: path, kind, action column, and the argument
-// as detail ("*.*" for the actions that take none).
+// The builder row of an entry: path, kind, action column, the argument as
+// detail ("*.*" for the actions that take none), and the entry as read.
 CPluginRow PluginEntryRow(const CPluginEntry& entry);
 
 enum PluginRowRefusal {
@@ -275,7 +285,8 @@ struct CPluginWriteError
 // Writes the plug-in file: the rows are checked first (a refused row writes
 // nothing), and a read-only target is left alone; then a temporary file in
 // the target's folder receives [General] (the five keys, then the others),
-// [Files], [Folders], [Registry] with every write checked, and replaces the
+// [Files], [Folders], [Registry] with every write checked; flushed, closed
+// and read back from the disk (size and every value), it replaces the
 // target in one move. 1 when written; 0 when refused or failed, with the
 // temporary file deleted and the old file as it was. error (may be null)
 // says why. A value that the reader would change (blanks at either end,

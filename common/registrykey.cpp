@@ -101,16 +101,18 @@ CString CRegistryKey::ReadString(CString name, CString defaultValue)
 
 int CRegistryKey::WriteString(CString name, CString value)
 {
-    if (value.GetLength() >= (int)kValueBufferSize)
+    if (value.GetLength() >= (int)kValueBufferSize) {
+        m_lastError = ERROR_FILENAME_EXCED_RANGE;
         return 0;
+    }
     CRegKeyHandle key;
     m_lastError = RegOpenKeyExA(m_root, m_keyPath, 0, KEY_WRITE, key.Receive());
     if (m_lastError != ERROR_SUCCESS)
         return 0;
-    LONG rc = RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)(const char*)value, (DWORD)value.GetLength() + 1);
+    m_lastError = RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)(const char*)value, (DWORD)value.GetLength() + 1);
     if (!m_lazyWrite)
         RegFlushKey(key);
-    return rc == ERROR_SUCCESS ? 1 : 0;
+    return m_lastError == ERROR_SUCCESS ? 1 : 0;
 }
 
 int CRegistryKey::DeleteValue(CString name)

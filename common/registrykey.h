@@ -31,7 +31,8 @@ public:
     // default.
     CString ReadString(CString name, CString defaultValue);
 
-    // Writes a REG_SZ value; values of 255 characters or more are refused.
+    // Writes a REG_SZ value; values of 255 characters or more are refused
+    // (GetLastResult: ERROR_FILENAME_EXCED_RANGE).
     int WriteString(CString name, CString value);
 
     // 1 when the value was deleted.

@@ -149,7 +149,18 @@ CString ReportResultText(CString item, int success, int flag)
 
 CString ReportNotInCodePageItem(CString entry) { return entry + " " + GetLngString("General", "24410"); }
 
-void ReportRowIndexFilesKept(CListCtrl* list) { AppendReportRow(list, GetLngString("General", "24300"), REPORT_IMAGE_FAILED); }
+void ReportRowIndexFilesKept(CListCtrl* list, DWORD runOnceError)
+{
+    const CString text = runOnceError == ERROR_SUCCESS
+                             ? GetLngString("General", "24300")
+                             : GetLngString("General", "24302") + " " + SystemErrorText(runOnceError);
+    AppendReportRow(list, text, REPORT_IMAGE_FAILED);
+}
+
+void ReportRowPluginChanged(CListCtrl* list, const CString& pluginFile)
+{
+    AppendReportRow(list, GetLngString("Farnoch", "25060") + " " + pluginFile, REPORT_IMAGE_FAILED);
+}
 
 void SetupProgress(CProgressCtrl* progress, int count)
 {

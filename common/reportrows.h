@@ -24,9 +24,15 @@ void ReportRowStart(CString item, CListCtrl* list, int flag);
 void ReportRowResult(CString item, int success, CProgressCtrl* progress, CListCtrl* list, int flag,
                      CLogFile* logOrNull);
 
-// The failed row of work left for the start-up cleaner while Tarnel.exe is
-// not in the program folder: the index files stay until it is installed.
-void ReportRowIndexFilesKept(CListCtrl* list);
+// The failed row of work left for the start-up cleaner that will not run:
+// without runOnceError, Tarnel.exe is not in the program folder and the
+// index files stay until it is installed; with it, the RunOnce value that
+// would start it could not be written, and the row gives the system's reason.
+void ReportRowIndexFilesKept(CListCtrl* list, DWORD runOnceError = ERROR_SUCCESS);
+
+// The failed row of a plug-in whose file changed after the list or the
+// preview showed it: none of its entries ran.
+void ReportRowPluginChanged(CListCtrl* list, const CString& pluginFile);
 
 // The texts themselves, for operations that build their own rows.
 CString ReportStartText(CString item, int flag);

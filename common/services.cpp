@@ -226,6 +226,15 @@ std::wstring WidenAnsi(const char* text)
     return wide;
 }
 
+CString SystemErrorText(DWORD error)
+{
+    char text[512] = "";
+    if (::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                         sizeof(text), nullptr) == 0)
+        return CString();
+    return CString(text).Trim();
+}
+
 CString NarrowToAnsi(const wchar_t* text, int length)
 {
     CString narrow;

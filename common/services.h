@@ -81,6 +81,10 @@ unsigned CurrentRun();
 // messages no hook needs to see; another thread's window gets a plain send.
 LRESULT SendPastHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The system's own text for an error code (FormatMessage), without the line
+// break at its end; "" when the system has none.
+CString SystemErrorText(DWORD error);
+
 // Text of the ANSI code page as UTF-16, and back (for the wide calls that
 // keep what the code page cannot hold); up to the first NUL.
 std::wstring WidenAnsi(const char* text);

@@ -407,15 +407,14 @@ BOOL CBrisvaneView::OfferRestart()
     return TRUE;
 }
 
-BOOL CBrisvaneView::ScheduleIndexDatCleaning()
+LONG CBrisvaneView::ScheduleIndexDatCleaning()
 {
-    if (!IsStartupCleanerInstalled())
-        return FALSE;
     CRegistryKey key;
     key.SetRootKey(HKEY_CURRENT_USER);
-    if (key.SetKey(CString(RUNONCE_KEY), TRUE))
-        key.WriteString(CString(STARTUP_VALUE_NAME), StartupCleanerCommand());
-    return TRUE;
+    if (!key.SetKey(CString(RUNONCE_KEY), TRUE) ||
+        !key.WriteString(CString(STARTUP_VALUE_NAME), StartupCleanerCommand()))
+        return key.GetLastResult() != ERROR_SUCCESS ? key.GetLastResult() : ERROR_WRITE_FAULT;
+    return ERROR_SUCCESS;
 }
 
 void CBrisvaneView::CleanItem(int row, CListCtrl* list, CProgressCtrl* progress)
@@ -438,10 +437,13 @@ void CBrisvaneView::CleanItem(int row, CListCtrl* list, CProgressCtrl* progress)
 
     if (traceRow->ieAtRestart && ie) {
         // A restart helps only where the start-up cleaner will run after it.
-        if (ScheduleIndexDatCleaning())
-            m_restartPending = 1;
-        else
+        LONG scheduled = ERROR_SUCCESS;
+        if (!IsStartupCleanerInstalled())
             ReportRowIndexFilesKept(list);
+        else if ((scheduled = ScheduleIndexDatCleaning()) != ERROR_SUCCESS)
+            ReportRowIndexFilesKept(list, (DWORD)scheduled);
+        else
+            m_restartPending = 1;
     }
     CBrowserFunctions browser;
     const BrowserCalls& calls = traceRow->browsers;

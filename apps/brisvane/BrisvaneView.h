@@ -55,8 +55,10 @@ protected:
     int ReadItemCheck(int row);
     void WriteItemCheck(int row, int checked);
     void CleanItem(int row, CListCtrl* list, CProgressCtrl* progress);
-    // FALSE, and nothing written, while the start-up cleaner is missing.
-    BOOL ScheduleIndexDatCleaning();
+    // Writes the RunOnce value that starts the start-up cleaner (installed)
+    // once the system restarts: ERROR_SUCCESS when it was written, else why
+    // not.
+    LONG ScheduleIndexDatCleaning();
     BOOL OfferRestart();
     int CountRows(int stateImage);
 

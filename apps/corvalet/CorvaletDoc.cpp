@@ -226,7 +226,7 @@ int CCorvaletDoc::SavePlugIn(BOOL bAskForFile)
     // read: replacing it would lose that without a word.
     const ULONGLONG writeTime = LastWriteTime(path);
     if (m_openedWriteTime != 0 && writeTime != 0 && writeTime != m_openedWriteTime &&
-        path.CompareNoCase(m_strPlugInPath) == 0 &&
+        IsSameFile(path, m_strPlugInPath) &&
         GetAsker().Ask(OwnerWindow(), GetLngString("Holberin", "22900", "not found") + "\n\n" + path,
                        AfxGetAppName(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return 0;
@@ -242,7 +242,10 @@ int CCorvaletDoc::SavePlugIn(BOOL bAskForFile)
             text = GetLngString("Holberin", key, "not found") + "\n\n" + row.path + "\n" + row.kind + " / " +
                    row.action + " / " + row.detail;
         } else {
-            text = GetLngString("Holberin", "22760", "not found") + "\n\n" + path;
+            // In the system's own words: a full disk, a file held by another
+            // program, a denied folder.
+            text = GetLngString("Holberin", "22760", "not found") + "\n\n" + path + "\n\n" +
+                   SystemErrorText(error.lastError);
         }
         GetAsker().Ask(OwnerWindow(), text, AfxGetAppName(), MB_OK | MB_ICONERROR);
         return 0;

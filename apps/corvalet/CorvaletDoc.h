@@ -47,8 +47,8 @@ public:
     // Asks to save changes, then reads pszPath, or the file the open dialog
     // gives when pszPath is NULL. FALSE when nothing was read.
     BOOL OpenPlugIn(const char* pszPath);
-    // Before Open and New: Yes saves, No goes on, Cancel (or a save that did
-    // not happen) stops. TRUE to go on.
+    // Before Open, New and closing: Yes saves, No goes on, Cancel (or a save
+    // that did not happen) stops. TRUE to go on.
     BOOL QuerySaveChanges();
     // The content of a plug-in file as the builder shows it: the description
     // from Erlaeuterung when bGerman, else Description; the rows of the

@@ -8,10 +8,11 @@ IMPLEMENT_DYNCREATE(CCorvaletList, CListView)
 
 BEGIN_MESSAGE_MAP(CCorvaletList, CListView)
     ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+    ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnDeleteItem)
     ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
-CCorvaletList::CCorvaletList() : m_bColumnsMade(FALSE) {}
+CCorvaletList::CCorvaletList() : m_bColumnsMade(FALSE), m_nextReadEntry(0) {}
 
 CCorvaletList::~CCorvaletList() {}
 
@@ -50,6 +51,9 @@ CPluginRow CCorvaletList::GetRow(int nRow) const
     row.kind = list.GetItemText(nRow, COL_KIND);
     row.action = list.GetItemText(nRow, COL_ACTION);
     row.detail = list.GetItemText(nRow, COL_DETAIL);
+    auto read = m_readEntries.find(list.GetItemData(nRow));
+    if (read != m_readEntries.end())
+        row.read = read->second;
     return row;
 }
 
@@ -70,6 +74,10 @@ int CCorvaletList::InsertRow(const CPluginRow& row, int nRow)
     list.SetItemText(index, COL_KIND, row.kind);
     list.SetItemText(index, COL_ACTION, row.action);
     list.SetItemText(index, COL_DETAIL, row.detail);
+    if (!row.read.IsEmpty()) {
+        m_readEntries[++m_nextReadEntry] = row.read;
+        list.SetItemData(index, m_nextReadEntry);
+    }
     return index;
 }
 
@@ -104,6 +112,12 @@ void CCorvaletList::SelectAllRows()
     CListCtrl& list = GetListCtrl();
     for (int i = 0; i < list.GetItemCount(); ++i)
         list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void CCorvaletList::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    m_readEntries.erase(((NMLISTVIEW*)pNMHDR)->lParam);
+    *pResult = 0;
 }
 
 void CCorvaletList::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)

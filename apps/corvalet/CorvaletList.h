@@ -4,6 +4,7 @@
 #include "fw/framework.h"
 #include "pluginfile.h"
 #include "themedmenu.h"
+#include <map>
 #include <vector>
 
 class CCorvaletList : public CListView
@@ -39,10 +40,15 @@ public:
 
 protected:
     afx_msg void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
 
     CImageList m_images;
     BOOL m_bColumnsMade;
+    // The entries as read (CPluginRow::read) of the rows that have one, by
+    // the number in their item data (0: none).
+    std::map<DWORD_PTR, CString> m_readEntries;
+    DWORD_PTR m_nextReadEntry;
 
     DECLARE_MESSAGE_MAP()
 };

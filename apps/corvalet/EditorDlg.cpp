@@ -37,6 +37,12 @@ void CheckRadio(HWND dlg, const int* ids, int count, int index)
 {
     for (int i = 0; i < count; ++i)
         ::CheckDlgButton(dlg, ids[i], i == index ? BST_CHECKED : BST_UNCHECKED);
+    // An unchecked radio button gives up its tab stop: with none checked the
+    // first keeps one, so that Tab still reaches the choice.
+    if (index < 0) {
+        HWND first = ::GetDlgItem(dlg, ids[0]);
+        ::SetWindowLongA(first, GWL_STYLE, ::GetWindowLongA(first, GWL_STYLE) | WS_TABSTOP);
+    }
 }
 
 const int kFileRadios[] = {IDC_DELFILE, IDC_DELFILECONTENT, IDC_DELINISEC};
@@ -211,11 +217,18 @@ void CEditorDlg::OnChoosePath()
         CRegEdit browser(this);
         if (browser.DoModal() != IDOK)
             return;
-        path = browser.m_strFullKey;
-        break;
+        TakeRegistryChoice(browser.m_strFullKey, browser.m_bValueChosen);
+        return;
     }
     }
     SetDlgItemText(IDC_PATH, path);
+}
+
+void CEditorDlg::TakeRegistryChoice(const CString& path, BOOL bValue)
+{
+    SetDlgItemText(IDC_PATH, path);
+    CheckRadio(m_hWnd, kRegistryRadios, 4, RegistryActionFor(bValue, ReadState().regAction));
+    UpdateEnabling();
 }
 
 void CEditorDlg::OnOK()

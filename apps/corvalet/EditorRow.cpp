@@ -198,3 +198,10 @@ CEditorResult EditRow(const CPluginRow& original, const CEditorState& state, BOO
     r.row = original;
     return r;
 }
+
+int RegistryActionFor(BOOL bValue, int current)
+{
+    if (bValue)
+        return 2;
+    return current == 1 || current == 3 ? current : 0;
+}

@@ -49,3 +49,8 @@ CEditorState EditorStateFromRow(const CPluginRow& row);
 // In edit mode: the state as EditorStateFromRow(original) showed it gives
 // the original row back unchanged; a changed state builds its row anew.
 CEditorResult EditRow(const CPluginRow& original, const CEditorState& state, BOOL parentConfirmed);
+
+// The registry action for what the registry browser handed over: a value is
+// deleted as a value; a key keeps a match action chosen for it (matching
+// subkeys or values below it) and is otherwise deleted as a key.
+int RegistryActionFor(BOOL bValue, int current);

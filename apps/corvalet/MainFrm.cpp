@@ -284,11 +284,7 @@ void CMainFrame::OnDropFiles(HDROP hDropInfo)
 BOOL CMainFrame::QuerySaveBeforeLeaving()
 {
     CCorvaletDoc* doc = GetDoc();
-    if (!m_bModified || !doc ||
-        AskLng(m_hWnd, "Holberin", "22680", MB_YESNO | MB_ICONQUESTION, AfxGetAppName()) != IDYES)
-        return TRUE;
-    // Saves to the document's file, or asks for one while it has none.
-    return doc->SavePlugIn(FALSE) == 1;
+    return !doc || doc->QuerySaveChanges();
 }
 
 void CMainFrame::OnClose()

@@ -50,8 +50,8 @@ protected:
     void OnClose() override;
     // A logoff or shutdown asks as closing does; FALSE holds it up.
     afx_msg BOOL OnQueryEndSession();
-    // Asks to save a modified plug-in; FALSE when a wanted save did not
-    // happen.
+    // Asks to save a modified plug-in, as Open and New do; FALSE for Cancel
+    // and when a wanted save did not happen.
     BOOL QuerySaveBeforeLeaving();
     afx_msg void OnDropFiles(HDROP hDropInfo);
     afx_msg LRESULT OnPlugInCount(WPARAM, LPARAM);

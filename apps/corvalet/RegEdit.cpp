@@ -475,7 +475,7 @@ BEGIN_MESSAGE_MAP(CRegEdit, CCorvaletDialogBase)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CRegEdit::CRegEdit(CWnd* pParent) : CCorvaletDialogBase(IDD, pParent) {}
+CRegEdit::CRegEdit(CWnd* pParent) : CCorvaletDialogBase(IDD, pParent), m_bValueChosen(FALSE) {}
 
 CRegEdit::~CRegEdit() {}
 
@@ -680,6 +680,7 @@ void CRegEdit::OnOK()
     if (!SelectedPath(path))
         return;
     m_strFullKey = path;
+    m_bValueChosen = m_values.GetNextItem(-1, LVNI_SELECTED) >= 0;
     m_values.StopWatcher();
     EndDialog(IDOK);
 }

@@ -122,6 +122,9 @@ public:
 
     // The chosen key (ending in "\") or value path after OK.
     CString m_strFullKey;
+    // After OK: a value was chosen, not a key (the unnamed value's path is
+    // its key's).
+    BOOL m_bValueChosen;
     // The path of what is selected now: the tree's key, and the list's value
     // when one is selected; "" when no key is. FALSE, after a message, for a
     // name that an entry cannot carry ("\" in a value's name, characters

@@ -46,12 +46,8 @@ CString WipeFailureReason(const CString& path)
     for (const auto& reason : kWipeFailureReasons)
         if (reason.error == error)
             return GetLngString("Eraser", reason.key);
-    char text[512] = "";
-    if (error == ERROR_SUCCESS ||
-        ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                         sizeof(text), nullptr) == 0)
-        return GetLngString("Eraser", "30174");
-    return CString(text).Trim();
+    const CString text = error == ERROR_SUCCESS ? CString() : SystemErrorText(error);
+    return text.IsEmpty() ? GetLngString("Eraser", "30174") : text;
 }
 
 } // namespace

@@ -21,8 +21,13 @@ BOOL CPreviewDlg::OnInitDialog()
     SetWindowLngText(m_hWnd, "General", "50030");
     SetDlgItemLngText(m_hWnd, IDOK, "General", "30060");
     // All plug-ins' rows in one list, in list order, without separators.
-    for (const CString& file : m_pluginFiles)
+    // Each file's fingerprint is taken before its read: a file changed while
+    // it is read no longer matches it.
+    m_fingerprints.clear();
+    for (const CString& file : m_pluginFiles) {
+        m_fingerprints.push_back(TakePluginFingerprint(file));
         FillPreview(file);
+    }
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include "fw/framework.h"
 #include "themedframe.h"
 #include "resource.h"
+#include "PluginFingerprint.h"
 #include <vector>
 
 class CPreviewDlg : public CThemedDialog
@@ -13,6 +14,9 @@ public:
     explicit CPreviewDlg(const std::vector<CString>& pluginFiles, CWnd* pParent = nullptr);
 
     CListCtrl m_list;
+    // Each plug-in file as the preview read it, in the order given; filled
+    // when the dialog starts.
+    std::vector<CPluginFingerprint> m_fingerprints;
 
     // Appends the entry rows of one plug-in file.
     void FillPreview(const CString& pluginFile);

@@ -61,7 +61,8 @@ static_assert(sizeof(kRunActions) / sizeof(kRunActions[0]) == PLUGIN_ACTION_COUN
 
 } // namespace
 
-void CTolmiraView::CleanPlugin(const CString& pluginFile, CListCtrl* list, CProgressCtrl* progress)
+void CTolmiraView::CleanPlugin(const CString& pluginFile, CListCtrl* list, CProgressCtrl* progress,
+                               const CPluginFingerprint* shown)
 {
     // The validator here and the library each judge folders against the
     // protected ones: each finds them once for all entries (the library's
@@ -71,6 +72,11 @@ void CTolmiraView::CleanPlugin(const CString& pluginFile, CListCtrl* list, CProg
     // Every entry is read before the first one runs: a plug-in that deletes
     // or edits its own file cannot change what runs after.
     std::vector<CPluginEntry> entries = ReadPluginEntries(pluginFile);
+    // Taken after the read: unchanged then, the entries read are those shown.
+    if (shown && !IsSameAsShown(*shown, TakePluginFingerprint(pluginFile))) {
+        ReportRowPluginChanged(list, pluginFile);
+        return;
+    }
     CPlaceholderFolders folders = GetPlaceholderFolders();
     for (const CPluginEntry& entry : entries) {
         CPluginTarget target;
@@ -92,25 +98,49 @@ void CTolmiraView::CleanPlugin(const CString& pluginFile, CListCtrl* list, CProg
     }
 }
 
+BOOL CTolmiraView::ConfirmWhatRuns(std::vector<std::pair<CString, CPluginFingerprint>>& runs)
+{
+    const std::vector<CString> files = TickedPluginFiles();
+    runs.clear();
+    CString changed;
+    for (const CString& file : files) {
+        const CPluginFingerprint now = TakePluginFingerprint(file);
+        if (!IsSameAsShown(ShownFingerprint(file), now))
+            changed += "\n" + file;
+        runs.push_back(std::make_pair(file, now));
+    }
+    if (changed.IsEmpty()) {
+        if (!FarnochYes("Preferences", "SecurityDelConfirm"))
+            return TRUE;
+        int answer = CheckMessageBox(m_hWnd, GetLngString("Farnoch", "25040"), AppTitle(),
+                                     MB_YESNO | MB_ICONQUESTION | MB_DONT_ASK_AGAIN);
+        if (LOWORD(answer) != IDYES)
+            return FALSE;
+        if (answer & MB_DONT_ASK_AGAIN)
+            FarnochWriteYesNo("Preferences", "SecurityDelConfirm", 0);
+        return TRUE;
+    }
+    // Entries nobody saw run only after the user has seen them.
+    if (::MessageBoxA(m_hWnd, GetLngString("Farnoch", "25050") + "\n" + changed, AppTitle(),
+                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return FALSE;
+    RunPreview(files);
+    if (::MessageBoxA(m_hWnd, GetLngString("Farnoch", "25040"), AppTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return FALSE;
+    for (auto& run : runs)
+        run.second = ShownFingerprint(run.first);
+    return TRUE;
+}
+
 void CTolmiraView::OnExecuteNow()
 {
     if (m_running)
         return;
-    if (FarnochYes("Preferences", "SecurityDelConfirm")) {
-        int answer = CheckMessageBox(m_hWnd, GetLngString("Farnoch", "25040"), AppTitle(),
-                                     MB_YESNO | MB_ICONQUESTION | MB_DONT_ASK_AGAIN);
-        if (LOWORD(answer) != IDYES)
-            return;
-        if (answer & MB_DONT_ASK_AGAIN)
-            FarnochWriteYesNo("Preferences", "SecurityDelConfirm", 0);
-    }
-
-    // The plug-ins to clean, fixed before anything runs.
-    CListCtrl& list = GetListCtrl();
-    std::vector<CString> plugins;
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        if (IsRowTicked(row))
-            plugins.push_back(list.GetItemText(row, COLUMN_PATH));
+    // The plug-ins to clean and their files as shown, fixed before anything
+    // runs.
+    std::vector<std::pair<CString, CPluginFingerprint>> plugins;
+    if (!ConfirmWhatRuns(plugins))
+        return;
 
     CFrameWnd* mainWnd = GetParentFrame();
     m_running = TRUE;
@@ -138,7 +168,7 @@ void CTolmiraView::OnExecuteNow()
     overall->SetPos(0);
     CRunPass run; // one list of protected folders for the whole run
     for (size_t i = 0; i < plugins.size(); ++i) {
-        CleanPlugin(plugins[i], report, perOperation);
+        CleanPlugin(plugins[i].first, report, perOperation, &plugins[i].second);
         overall->StepIt();
         if (g_pfnTolmiraRunObserver)
             g_pfnTolmiraRunObserver(progress.get(), (int)i);

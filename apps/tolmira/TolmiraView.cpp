@@ -203,8 +203,12 @@ std::vector<CListedPlugin> CTolmiraView::ReadListedPlugins(const CPluginListQuer
             more = finder.FindNextFile();
             // The pattern also matches short names ("x.dorvx"): the long name decides.
             if (!finder.IsDirectory() && HasExtension(finder.GetFileName(), ".dorv") &&
-                AddPlugin(finder.GetFilePath(), query, refill, row))
+                AddPlugin(finder.GetFilePath(), query, refill, row)) {
+                FILETIME written = {};
+                finder.GetLastWriteTime(&written);
+                row.fingerprint = ListedPluginFingerprint(finder.GetLength(), written);
                 rows.push_back(std::move(row));
+            }
         }
     }
     return rows;
@@ -235,7 +239,9 @@ void CTolmiraView::RefreshPluginList()
     // One repaint at the end instead of one per row.
     list.SetRedraw(FALSE);
     list.DeleteAllItems();
+    m_shown.clear();
     for (const CListedPlugin& row : rows) {
+        m_shown[row.texts[COLUMN_PATH]] = row.fingerprint;
         const int at = list.InsertItem(list.GetItemCount(), row.texts[COLUMN_NAME]);
         if (at < 0)
             continue;
@@ -368,10 +374,19 @@ void CTolmiraView::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
     // user's own changes are written.
     if (oldTick == newTick || m_firstUpdate || m_filling || IsSorting())
         return;
-    if (newTick)
-        WriteSelectionYes(nm->iItem);
-    else
+    if (!newTick) {
         WriteSelectionNo(nm->iItem);
+        return;
+    }
+    WriteSelectionYes(nm->iItem);
+    // A ticked plug-in will run: from now on a change of any byte counts,
+    // not only of its size and time (it is hashed here, not at every fill).
+    auto shown = m_shown.find(GetListCtrl().GetItemText(nm->iItem, COLUMN_PATH));
+    if (shown != m_shown.end() && !shown->second.hashed) {
+        const CPluginFingerprint now = TakePluginFingerprint(shown->first);
+        if (IsSameAsShown(shown->second, now))
+            shown->second = now;
+    }
 }
 
 void CTolmiraView::OnCheckAll()
@@ -521,16 +536,33 @@ void CTolmiraView::OnUpdateArrangeBy(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(column >= 0 && column == m_sortColumn);
 }
 
-void CTolmiraView::OnExecutePreview()
+std::vector<CString> CTolmiraView::TickedPluginFiles() const
 {
     CListCtrl& list = GetListCtrl();
     std::vector<CString> ticked;
     for (int row = 0; row < list.GetItemCount(); ++row)
         if (IsRowTicked(row))
             ticked.push_back(list.GetItemText(row, COLUMN_PATH));
-    CPreviewDlg preview(ticked, nullptr);
-    preview.DoModal();
+    return ticked;
 }
+
+void CTolmiraView::RunPreview(const std::vector<CString>& pluginFiles)
+{
+    CPreviewDlg preview(pluginFiles, nullptr);
+    preview.DoModal();
+    // A run compares each file with what the preview read.
+    if (preview.m_fingerprints.size() == pluginFiles.size())
+        for (size_t i = 0; i < pluginFiles.size(); ++i)
+            m_shown[pluginFiles[i]] = preview.m_fingerprints[i];
+}
+
+CPluginFingerprint CTolmiraView::ShownFingerprint(const CString& pluginFile) const
+{
+    auto shown = m_shown.find(pluginFile);
+    return shown != m_shown.end() ? shown->second : CPluginFingerprint();
+}
+
+void CTolmiraView::OnExecutePreview() { RunPreview(TickedPluginFiles()); }
 
 void CTolmiraView::OnProperties()
 {

@@ -4,7 +4,9 @@
 #pragma once
 #include "ListViewEx.h"
 #include "PluginList.h"
+#include "PluginFingerprint.h"
 #include "themedmenu.h"
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,11 +21,13 @@ extern PFN_TOLMIRA_RUN_OBSERVER g_pfnTolmiraRunObserver;
 // List columns.
 enum { COLUMN_NAME = 0, COLUMN_DESCRIPTION, COLUMN_VERSION, COLUMN_PROVIDER, COLUMN_PATH, COLUMN_COUNT };
 
-// A plug-in that the list shows: the texts of its row and its tick.
+// A plug-in that the list shows: the texts of its row, its tick, and the
+// file as the listing found it.
 struct CListedPlugin
 {
     CString texts[COLUMN_COUNT];
     BOOL ticked;
+    CPluginFingerprint fingerprint;
 };
 
 class CTolmiraView : public CListViewEx
@@ -54,7 +58,12 @@ public:
     void SelectRow(int row);
 
     // Runs every entry of one plug-in file through the deletion library.
-    void CleanPlugin(const CString& pluginFile, CListCtrl* list, CProgressCtrl* progress);
+    // With shown, a file that is no longer as shown runs nothing: one failed
+    // row says so.
+    void CleanPlugin(const CString& pluginFile, CListCtrl* list, CProgressCtrl* progress,
+                     const CPluginFingerprint* shown = nullptr);
+    // The plug-in file as the list or the preview last showed it.
+    CPluginFingerprint ShownFingerprint(const CString& pluginFile) const;
     // Copies the chosen files into the program plug-in folder (asking before
     // replacing one) and refills the list.
     void ImportFiles(const std::vector<CString>& chosen);
@@ -97,6 +106,14 @@ protected:
     static BOOL AddPlugin(const CString& path, const CPluginListQuery& query, const CRefill& refill,
                           CListedPlugin& row);
     void ReadLanguage();
+    // The ticked plug-ins' files in list order.
+    std::vector<CString> TickedPluginFiles() const;
+    // Shows the preview of these files; what it showed becomes what runs.
+    void RunPreview(const std::vector<CString>& pluginFiles);
+    // Before a run: the ticked plug-ins with their files as they are now,
+    // after the user has seen every change since the list or the preview
+    // showed them; FALSE when nothing is to run.
+    BOOL ConfirmWhatRuns(std::vector<std::pair<CString, CPluginFingerprint>>& runs);
     void SetupColumns();
     void SendStatusCount();
 
@@ -110,6 +127,9 @@ protected:
     BOOL m_running;
     BOOL m_viewAll; // the view-all switch as read at the last refill
     HWND m_searchDialog;
+    // Each listed file as the fill or the preview saw it, by its path
+    // (hashed once a row is ticked or previewed).
+    std::map<CString, CPluginFingerprint> m_shown;
 
     DECLARE_MESSAGE_MAP()
 };

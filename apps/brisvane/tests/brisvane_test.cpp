@@ -15,6 +15,7 @@
 #include "HelpFunctions.h"
 #include "resource.h"
 #include "menutheme.h"
+#include <sddl.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ const char* const kTestLanguage =
     "10050=Logging-T\r\n10100=Exit-T\r\n12030=All-T\r\n12040=None-T\r\n50040=Clean-T\r\n"
     "20050=Title-T\r\n30900=Ready-T\r\n40500=Trace-T\r\n40510=Desc-T\r\n40600=Progress-T\r\n"
     "40810=Restart-T\r\n30020=Yes-T\r\n30030=No-T\r\n40630=Ask-T\r\n"
-    "24300=IndexKept-T\r\n24020=Working1\r\n24040=Working0\r\n24060=Done1\r\n24070=Done0\r\n24030=Failed1\r\n24050=Failed0\r\n"
+    "24300=IndexKept-T\r\n24302=NotScheduled-T\r\n24020=Working1\r\n24040=Working0\r\n24060=Done1\r\n24070=Done0\r\n24030=Failed1\r\n24050=Failed0\r\n"
     "[Brisvane]\r\n30020=Browser-T\r\n30025=System-T\r\n50000=Confirm-T\r\n50010=NoRestart-T\r\n"
     "20500=DropList-N\r\n10100=RecycleBin-N\r\n10110=RecycleBin-D\r\n10580=RunMRU-N\r\n";
 
@@ -899,19 +900,60 @@ TEST_F(BrisvaneTest, IndexFilesScheduleOneOrdinaryRestart)
     EXPECT_FALSE(g_app.m_pMainWnd);
 }
 
-TEST_F(BrisvaneTest, WithoutTheStartUpCleanerTheIndexFilesRowSaysTheyStay)
+// The RunOnce key grants only reading while the object lives.
+class CReadOnlyRunOnceKey
+{
+public:
+    CReadOnlyRunOnceKey() : m_set(Protect("D:(A;;KR;;;WD)")) {}
+    ~CReadOnlyRunOnceKey() { Protect("D:(A;;KA;;;WD)"); }
+    const bool m_set;
+
+private:
+    static bool Protect(const char* sddl)
+    {
+        CRegKeyHandle key;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        bool set = RegCreateKeyExA(HKEY_CURRENT_USER, RUNONCE_KEY, 0, nullptr, 0, WRITE_DAC, nullptr, key.Receive(),
+                                   nullptr) == ERROR_SUCCESS &&
+                   ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor, nullptr) &&
+                   RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
+        LocalFree(descriptor);
+        return set;
+    }
+};
+
+// The index files' row when the start-up cleaner will not run after a
+// restart: no restart is offered, and the row says why.
+TEST_F(BrisvaneTest, WithoutTheStartUpCleanerOrItsRunOnceValueTheIndexFilesRowSaysTheyStay)
 {
     Set("General", "IndexDat", "yes");
     Set("Preferences", "DeleteIETraces", "yes");
-    ASSERT_TRUE(StartApp());
-    CDialogCatcher catcher(IDYES);
-    Command(ID_EXECUTE_NOW);
-    EXPECT_FALSE(CaughtText(catcher, "Restart-T"));
-    EXPECT_TRUE(g_exitFlags.empty());
-    EXPECT_EQ("<absent>", RunValue(RUNONCE_KEY));
-    ASSERT_EQ(1u, g_steps.size());
-    ASSERT_EQ(1, g_steps[0].reportRows);
-    EXPECT_EQ(std::make_pair(std::string("IndexKept-T"), (int)REPORT_IMAGE_FAILED), g_steps[0].report[0]);
+    const struct
+    {
+        bool cleaner, denied;
+        std::string row;
+    } cases[] = {
+        {false, false, "IndexKept-T"},
+        {true, true, "NotScheduled-T " + Str(SystemErrorText(ERROR_ACCESS_DENIED))},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CStartupCleanerFile> cleaner(c.cleaner ? new CStartupCleanerFile : nullptr);
+        std::unique_ptr<CReadOnlyRunOnceKey> readOnly(c.denied ? new CReadOnlyRunOnceKey : nullptr);
+        ASSERT_TRUE(!readOnly || readOnly->m_set);
+        g_steps.clear();
+        ASSERT_TRUE(StartApp());
+        {
+            CDialogCatcher catcher(IDYES);
+            Command(ID_EXECUTE_NOW);
+            EXPECT_FALSE(CaughtText(catcher, "Restart-T")) << c.row;
+        }
+        EXPECT_TRUE(g_exitFlags.empty());
+        EXPECT_EQ("<absent>", RunValue(RUNONCE_KEY));
+        ASSERT_EQ(1u, g_steps.size());
+        ASSERT_EQ(1, g_steps[0].reportRows) << c.row;
+        EXPECT_EQ(std::make_pair(c.row, (int)REPORT_IMAGE_FAILED), g_steps[0].report[0]);
+        CloseApp();
+    }
 }
 
 TEST_F(BrisvaneTest, FailedRestartIsReportedAndTheWindowComesBack)

@@ -3,6 +3,7 @@
 // questions, answered from a script.
 #include "corvalet_fixture.h"
 #include "fw/handle.h"
+#include "pluginfileseam.h"
 
 using namespace pirt_test;
 
@@ -21,6 +22,49 @@ public:
 private:
     char m_folder[MAX_PATH];
 };
+
+// The writer's calls as a full disk leaves them: the n-th call fails
+// (SEAM_FAIL), the n-th value write reports success and writes nothing
+// (SEAM_SKIPPED), or from the n-th on each reports success while the disk
+// keeps nothing, its time as written (SEAM_EMPTY, as Wine does without room).
+enum SeamMode { SEAM_PASS, SEAM_FAIL, SEAM_SKIPPED, SEAM_EMPTY };
+struct
+{
+    SeamMode mode;
+    int failAt, calls, writes;
+} g_seam;
+
+bool FailsHere()
+{
+    if (++g_seam.calls != g_seam.failAt || g_seam.mode != SEAM_FAIL)
+        return false;
+    SetLastError(ERROR_DISK_FULL);
+    return true;
+}
+BOOL WINAPI SeamWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
+{
+    if (FailsHere())
+        return FALSE;
+    const int write = ++g_seam.writes;
+    if (g_seam.mode == SEAM_SKIPPED && write == g_seam.failAt)
+        return TRUE;
+    const BOOL written = WritePrivateProfileStringA(section, key, value, file);
+    if (g_seam.mode == SEAM_EMPTY && write >= g_seam.failAt) {
+        CHandle handle(CreateFileA(file, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        FILETIME time;
+        GetFileTime(handle, nullptr, nullptr, &time);
+        SetEndOfFile(handle);
+        SetFileTime(handle, nullptr, nullptr, &time);
+    }
+    return written;
+}
+BOOL WINAPI SeamFlush(HANDLE file) { return !FailsHere() && FlushFileBuffers(file); }
+BOOL WINAPI SeamClose(HANDLE file)
+{
+    const BOOL closed = CloseHandle(file);
+    return !FailsHere() && closed;
+}
+BOOL WINAPI SeamMove(LPCSTR from, LPCSTR to, DWORD flags) { return !FailsHere() && MoveFileExA(from, to, flags); }
 
 } // namespace
 
@@ -200,6 +244,40 @@ TEST_F(CorvaletTest, AFailedSaveLeavesTheFileAndTheModifiedMark)
     Doc()->OnFileSave();
     EXPECT_TRUE(m_asker.Showed("Holberin", "22760"));
     EXPECT_NE(Title().Find('*'), -1);
+
+    // Each call of the save failing in turn, or a write that reports success
+    // but never reaches the disk: the file keeps its bytes, nothing is left
+    // beside it, the user is told why, the document stays modified.
+    const CString folder = m_folder->MakeFolder("seam"), seamPath = folder + "\\p.dorv";
+    const std::string original = "[General]\r\nName=old\r\n";
+    auto save = [&](SeamMode mode, int failAt) {
+        WriteFileText(seamPath, original.c_str());
+        ASSERT_TRUE(Doc()->OpenPlugIn(seamPath));
+        AddRow("C:\\Data", "File", "Delete", "a.txt");
+        m_asker.asked.clear();
+        g_seam = {mode, failAt, 0, 0};
+        Doc()->OnFileSave();
+    };
+    const PluginWriteCalls seam = {SeamWrite, SeamFlush, SeamClose, SeamMove};
+    SetPluginWriteCalls(&seam);
+    save(SEAM_PASS, 0);
+    const int calls = g_seam.calls, writes = g_seam.writes;
+    EXPECT_EQ(ReadPluginEntries(seamPath).size(), 1u);
+    EXPECT_EQ(calls, writes + 3); // and the flush, the close and the move
+    for (SeamMode mode : {SEAM_FAIL, SEAM_SKIPPED, SEAM_EMPTY}) {
+        for (int n = 1; n <= (mode == SEAM_FAIL ? calls : writes); ++n) {
+            save(mode, n);
+            EXPECT_EQ(FileText(seamPath), original) << mode << " " << n;
+            CFileFind beside;
+            EXPECT_FALSE(beside.FindFile(folder + "\\*.tmp")) << mode << " " << n;
+            EXPECT_TRUE(m_asker.Showed("Holberin", "22760")) << mode << " " << n;
+            if (mode == SEAM_FAIL && !m_asker.asked.empty()) {
+                EXPECT_NE(m_asker.asked.back().Find(SystemErrorText(ERROR_DISK_FULL)), -1) << m_asker.asked.back();
+            }
+            EXPECT_NE(Title().Find('*'), -1) << mode << " " << n;
+        }
+    }
+    SetPluginWriteCalls(nullptr);
 }
 
 TEST_F(CorvaletTest, NewLeavesTheDocumentUntitled)
@@ -235,6 +313,14 @@ TEST_F(CorvaletTest, CancelStopsOpenNewAndClose)
     EXPECT_EQ(m_asker.fileDialogs, 1);
     EXPECT_EQ(List()->GetRowCount(), 1);
     EXPECT_EQ(Form()->GetPlugInName(), "mine");
+
+    // Close, Cancel: the window stays with the edit.
+    const HWND frame = m_frame->m_hWnd;
+    m_asker.answers = {IDCANCEL};
+    m_frame->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(IsWindow(frame));
+    EXPECT_EQ(m_asker.fileDialogs, 1);
+    EXPECT_NE(Title().Find('*'), -1);
 
     // Close, Yes: there is no file yet, so the save dialog comes; cancelled,
     // the window stays.
@@ -425,6 +511,40 @@ TEST_F(CorvaletTest, WhatTheListCannotShowIsSavedBackWhereNoReaderRunsMore)
     EXPECT_EQ(FileText(path), text);
 }
 
+// An entry left as it was read is written back as read, although the list
+// shows "*.*" for an argument its action does not use; an edited one is
+// written as the list shows it.
+TEST_F(CorvaletTest, EntriesLeftUntouchedAreWrittenAsRead)
+{
+    const CString path = (*m_folder)("untouched.dorv");
+    // 254 characters, 257 with "*.*" put in.
+    const CString longest = CString("C:\\") + CString('f', 240) + ";DeleteAll;";
+    const CString entries[] = {longest, "C:\\T;DeleteAll;x", "C:\\U;DeleteAllBelow;keep;this"};
+    WriteFileText(path, "[General]\r\nName=u\r\n[Folders]\r\nFolder0=" + entries[0] + "\r\nFolder1=" + entries[1] +
+                            "\r\nFolder2=" + entries[2] + "\r\n");
+    StartApp();
+    ASSERT_TRUE(Doc()->OpenPlugIn(path));
+    ASSERT_EQ(List()->GetRowCount(), 3);
+    EXPECT_EQ(List()->GetRow(1).detail, "*.*");
+    // Properties and OK without a change replace nothing.
+    CPluginRow same = List()->GetRow(2);
+    same.read.Empty();
+    EXPECT_FALSE(List()->ReplaceRow(2, same));
+    Form()->SetPlugInName("renamed");
+    m_frame->SendMessage(WM_PLUGIN_MODIFIED);
+    Doc()->OnFileSave();
+    EXPECT_TRUE(m_asker.asked.empty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadPluginValue(path, "Folders", PluginEntryKey(GetPluginSection(PLUGIN_FOLDERS), i)), entries[i]);
+    CPluginRow edited = List()->GetRow(1);
+    edited.action = "DeleteAllBelow";
+    ASSERT_TRUE(List()->ReplaceRow(1, edited));
+    m_frame->SendMessage(WM_PLUGIN_MODIFIED);
+    Doc()->OnFileSave();
+    EXPECT_EQ(ReadPluginValue(path, "Folders", "Folder1"), "C:\\T;DeleteAllBelow;*.*");
+    EXPECT_EQ(ReadPluginValue(path, "Folders", "Folder0"), entries[0]);
+}
+
 // A save over a file written elsewhere since the open asks first; No keeps
 // that file, and a save of an unchanged file asks nothing.
 TEST_F(CorvaletTest, SaveAsksBeforeReplacingAFileChangedSinceItWasOpened)
@@ -451,10 +571,21 @@ TEST_F(CorvaletTest, SaveAsksBeforeReplacingAFileChangedSinceItWasOpened)
         SetFileTime(file, nullptr, nullptr, &time);
     }
     Form()->SetPlugInName("second");
-    m_asker.answers = {IDNO};
-    EXPECT_EQ(Doc()->SavePlugIn(FALSE), 0);
-    EXPECT_TRUE(m_asker.Showed("Holberin", "22900"));
-    EXPECT_EQ(ReadPluginGeneral(path, "Name"), "theirs");
+    // Save, and Save As to other spellings of the same file (its short name,
+    // a hard link): each asks, and No keeps their file.
+    char shortName[MAX_PATH] = "";
+    ASSERT_NE(GetShortPathNameA(path, shortName, MAX_PATH), 0u);
+    ASSERT_NE(CString(shortName).CompareNoCase(path), 0) << shortName;
+    const CString hardLink = (*m_folder)("linked.dorv");
+    ASSERT_TRUE(CreateHardLinkA(hardLink, path, nullptr));
+    for (const CString& spelling : {CString(), CString(shortName), hardLink}) {
+        m_asker.asked.clear();
+        m_asker.answers = {IDNO};
+        m_asker.files = {spelling};
+        EXPECT_EQ(Doc()->SavePlugIn(!spelling.IsEmpty()), 0) << spelling;
+        EXPECT_TRUE(m_asker.Showed("Holberin", "22900")) << spelling;
+        EXPECT_EQ(ReadPluginGeneral(path, "Name"), "theirs");
+    }
     m_asker.answers = {IDYES};
     EXPECT_EQ(Doc()->SavePlugIn(FALSE), 1);
     EXPECT_EQ(ReadPluginGeneral(path, "Name"), "second");
@@ -561,7 +692,7 @@ TEST_F(CorvaletTest, ALogoffWithChangesAsksAsClosingDoes)
         int answer;
         const char* file; // for the save dialog; "" cancels it
         BOOL ends;
-    } cases[] = {{IDNO, "", TRUE}, {IDYES, "", FALSE}, {IDYES, "session.dorv", TRUE}};
+    } cases[] = {{IDCANCEL, "", FALSE}, {IDNO, "", TRUE}, {IDYES, "", FALSE}, {IDYES, "session.dorv", TRUE}};
     for (const auto& c : cases) {
         m_asker.asked.clear();
         m_asker.answers = {c.answer};

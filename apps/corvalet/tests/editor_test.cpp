@@ -293,3 +293,75 @@ TEST(EditorRowTest, PropertiesAndOkGiveBackTheSameRow)
         EXPECT_EQ(EditRow(row, changed, FALSE).row.detail, "f.txt");
     }
 }
+
+// From the keyboard alone: Tab reaches each kind's choices while none is
+// checked, the arrow keys reach all of them, and a key or value picked in
+// the registry browser comes with the action that fits it, so that OK
+// finishes the entry.
+TEST_F(CorvaletTest, TheEditorIsFinishedFromTheKeyboard)
+{
+    StartApp();
+    CEditorDlg editor(m_frame);
+    editor.m_pList = List();
+    ASSERT_TRUE(editor.Create(CEditorDlg::IDD, m_frame));
+    const HWND dlg = editor.m_hWnd;
+    const struct
+    {
+        int kind;
+        std::vector<int> radios;
+    } kinds[] = {
+        {EDITOR_KIND_FILE, {IDC_DELFILE, IDC_DELFILECONTENT, IDC_DELINISEC}},
+        {EDITOR_KIND_FOLDER, {IDC_DELENTIREFOLDER, IDC_DELINDIR, IDC_DELINDIRCOMP}},
+        {EDITOR_KIND_REGISTRY, {IDC_DELKEY, IDC_DELKLIST, IDC_DELVALUE, IDC_DELVLIST}},
+    };
+    for (const auto& k : kinds) {
+        // A choice made, then cleared (as a change of the kind clears it).
+        CEditorState s;
+        s.kind = k.kind;
+        s.fileAction = s.folderAction = s.regAction = 1;
+        editor.ShowState(s);
+        s.fileAction = s.folderAction = s.regAction = -1;
+        editor.ShowState(s);
+        HWND first = ::GetDlgItem(dlg, k.radios[0]);
+        EXPECT_EQ(::GetNextDlgTabItem(dlg, ::GetDlgItem(dlg, IDC_CHOOSEPATH), FALSE), first) << k.kind;
+        std::vector<int> reached;
+        HWND at = first;
+        do {
+            reached.push_back(::GetDlgCtrlID(at));
+            at = ::GetNextDlgGroupItem(dlg, at, FALSE);
+        } while (at && at != first && reached.size() < 10);
+        EXPECT_EQ(reached, k.radios) << k.kind;
+    }
+
+    const char* key = "HKEY_CURRENT_USER\\Software\\App\\";
+    const char* value = "HKEY_CURRENT_USER\\Software\\App\\Last";
+    const struct
+    {
+        const char* path;
+        BOOL value;
+        int before; // the registry action chosen before the browser
+        int after;
+        const char* kind; // of the row OK makes; null: a match text is still to be typed
+    } picks[] = {
+        {key, FALSE, -1, 0, "Key"}, {key, FALSE, 2, 0, "Key"}, {value, TRUE, 1, 2, "Value"}, {key, FALSE, 3, 3, nullptr}};
+    for (const auto& p : picks) {
+        CEditorState s;
+        s.kind = EDITOR_KIND_REGISTRY;
+        s.regAction = p.before;
+        editor.ShowState(s);
+        editor.TakeRegistryChoice(p.path, p.value);
+        EXPECT_EQ(editor.ReadState().regAction, p.after) << p.path << " " << p.before;
+        if (!p.kind)
+            continue;
+        const int rows = List()->GetRowCount();
+        m_asker.asked.clear();
+        editor.OnOK();
+        EXPECT_TRUE(m_asker.asked.empty()) << p.path;
+        ASSERT_EQ(List()->GetRowCount(), rows + 1);
+        EXPECT_EQ(List()->GetRow(rows).kind, p.kind);
+        if (!editor.m_hWnd) {
+            ASSERT_TRUE(editor.Create(CEditorDlg::IDD, m_frame));
+        }
+    }
+    editor.DestroyWindow();
+}

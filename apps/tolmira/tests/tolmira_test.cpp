@@ -30,11 +30,11 @@ const char* const kTestLanguage =
     "10010=New-T\r\n10050=Logging-T\r\n50040=Run-T\r\n50000=NewButton-T\r\n12030=All-T\r\n12040=None-T\r\n"
     "12050=Delete-T\r\n12060=Properties-T\r\n12100=Installed-T\r\n14040=Arrange-T\r\n20070=Title-T\r\n"
     "40732=Name-T\r\n40510=Desc-T\r\n40741=Version-T\r\n30740=Path-T\r\n40630=Ask-T\r\n30020=Yes-T\r\n30030=No-T\r\n"
-    "24020=Working1\r\n24040=Working0\r\n24060=Done1\r\n24070=Done0\r\n24030=Failed1\r\n24050=Failed0\r\n"
+    "50030=Preview-T\r\n24020=Working1\r\n24040=Working0\r\n24060=Done1\r\n24070=Done0\r\n24030=Failed1\r\n24050=Failed0\r\n"
     "24410=NotInCodePage-T\r\n"
     "[Farnoch]\r\n"
     "24030=Provider-T\r\n24150=plug-ins-T\r\n25040=Confirm-T\r\n24100=DeleteAsk-T\r\n24600=Overwrite-T\r\n"
-    "24140=NoBuilder-T\r\n";
+    "24140=NoBuilder-T\r\n25050=Changed-T\r\n25060=NotRun-T\r\n";
 
 std::string Str(const CString& s) { return std::string((const char*)s); }
 
@@ -939,6 +939,72 @@ TEST_F(TolmiraTest, APluginThatEmptiesItsOwnFileFirstStillRunsItsLaterEntries)
     EXPECT_EQ(0u, ReadFileBytes(file).size()); // the first entry ran
     EXPECT_FALSE(FileExists(work("a.txt")));
     EXPECT_FALSE(FileExists(work("cache\\b.txt")));
+}
+
+// What the list or the preview showed is what runs: a plug-in file changed
+// since then runs only after the preview showed it again, and one changed
+// during the run (by a plug-in before it) does not run at all.
+TEST_F(TolmiraTest, APluginChangedSinceItWasShownRunsOnlyOnceShownAgain)
+{
+    CScratchFolder work("tolmira-shown");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        WriteFileText(work(name), "x");
+    auto entry = [&](const char* key, const char* name) { return CString(key) + "=" + work.Path() + ";Delete;" + name; };
+    // The first plug-in also empties the later one's file.
+    const CString emptyLater = CString("File1=") + UserPluginFolder() + ";DeleteContent;b-later.dorv";
+    const CString first = Plugin("a-first.dorv", "First", "", {"[Files]", entry("File0", "a.txt"), emptyLater});
+    auto writeLater = [&] { return Plugin("b-later.dorv", "Later", "", {"[Files]", entry("File0", "c.txt")}); };
+    const CString later = writeLater();
+    for (const char* name : {"First", "Later"})
+        WritePluginState("Installed", name, "yes");
+    ASSERT_TRUE(StartApp());
+    Tick(RowOf("First"), true);
+    // Rewritten in place with the same size and time, naming another file,
+    // as a copy or an editor may leave it.
+    {
+        std::vector<char> bytes = ReadFileBytes(first);
+        std::string text(bytes.begin(), bytes.end());
+        text.replace(text.find("a.txt"), 5, "b.txt");
+        CHandle file(CreateFileA(first, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        FILETIME time;
+        GetFileTime(file, nullptr, nullptr, &time);
+        DWORD written = 0;
+        WriteFile(file, text.data(), (DWORD)text.size(), &written, nullptr);
+        SetFileTime(file, nullptr, nullptr, &time);
+    }
+
+    {
+        // Told, and declined: nothing runs.
+        CDialogCatcher no(IDNO);
+        Command(ID_EXECUTE_NOW);
+        ASSERT_TRUE(no.WaitFor(1));
+        EXPECT_NE(Str(no.Boxes()[0].text).find("Changed-T"), std::string::npos);
+        EXPECT_NE(Str(no.Boxes()[0].text).find(Str(first)), std::string::npos);
+    }
+    EXPECT_TRUE(g_steps.empty());
+    // Shown again and confirmed: what the preview showed runs.
+    std::vector<std::string> asked = DriveModalAnswering(
+        "Preview-T", IDYES, [&] { Command(ID_EXECUTE_NOW); },
+        [](HWND preview) { PostMessageA(preview, WM_COMMAND, IDOK, 0); });
+    // The question, the confirmation after the preview, then the run's
+    // progress window.
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].substr(0, 9), "Changed-T");
+    EXPECT_EQ(asked[1].substr(0, 9), "Confirm-T");
+    EXPECT_TRUE(FileExists(work("a.txt")));
+    EXPECT_FALSE(FileExists(work("b.txt")));
+
+    // Both listed anew and ticked; the first one's run changes the later one.
+    WriteFileText(work("b.txt"), "x");
+    writeLater();
+    View()->RefreshPluginList();
+    Tick(RowOf("Later"), true);
+    g_steps.clear();
+    Command(ID_EXECUTE_NOW);
+    ASSERT_EQ(g_steps.size(), 2u);
+    EXPECT_FALSE(FileExists(work("b.txt")));
+    EXPECT_EQ(Str(g_failedRows), "NotRun-T " + Str(later) + "\n");
+    EXPECT_TRUE(FileExists(work("c.txt")));
 }
 
 TEST_F(TolmiraTest, ConfirmationCloseAfterRunAndNoCloseDuringIt)

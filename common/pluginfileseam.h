@@ -1,0 +1,19 @@
+// Test seam of the plug-in writer: a full disk, a file-size limit or a write
+// that the system reports done but never makes cannot be provoked from
+// outside on every system, so tests may replace the calls that write a
+// plug-in file. Not for use by the programs.
+#pragma once
+#include <windows.h>
+
+// The replaceable calls; a NULL member is the system's own call.
+struct PluginWriteCalls
+{
+    BOOL(WINAPI* writeValue)(LPCSTR, LPCSTR, LPCSTR, LPCSTR); // WritePrivateProfileStringA
+    BOOL(WINAPI* flush)(HANDLE);                              // FlushFileBuffers
+    BOOL(WINAPI* close)(HANDLE);                              // CloseHandle
+    BOOL(WINAPI* move)(LPCSTR, LPCSTR, DWORD);                // MoveFileExA
+};
+
+// Installs the calls (NULL: the system's own again) and returns the ones
+// installed before.
+PluginWriteCalls SetPluginWriteCalls(const PluginWriteCalls* calls);
