@@ -151,11 +151,7 @@ void CCorvaletList::OnContextMenu(CWnd*, CPoint point)
     HMENU popup = PrepareContextMenu(menu);
     if (!popup)
         return;
-    if (point.x == -1 && point.y == -1) {
-        // From the keyboard: at the list's top-left corner.
-        point = CPoint(5, 5);
-        ClientToScreen(&point);
-    }
+    point = GetListCtrl().GetContextMenuPoint(point);
     // Tracked for the main window, so the commands reach the frame.
     CWnd* frame = AfxGetMainWnd();
     ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, frame ? frame->m_hWnd : m_hWnd,

@@ -168,16 +168,14 @@ void CSearchDlg::OnSearch()
         }
         m_rowMatched = RowContains(m_nextRow, pattern);
         if (m_rowMatched) {
-            if (m_lastFoundRow >= 0)
-                m_list->SetItemState(m_lastFoundRow, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            // The match alone is selected; the keyboard stays in the dialog
+            // for the next search (the list shows its selection unfocused).
+            m_list->SetItemState(-1, 0, LVIS_SELECTED);
             m_list->SetItemState(m_nextRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
             m_list->EnsureVisible(m_nextRow, FALSE);
             m_lastFoundRow = m_nextRow;
             m_searching = 0;
             m_foundSinceWrap = 1;
-            CWnd* main = AfxGetMainWnd();
-            if (main != nullptr && main->m_hWnd != nullptr)
-                main->SetFocus();
         }
         ++m_nextRow;
     }

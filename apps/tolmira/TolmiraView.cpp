@@ -551,8 +551,15 @@ void CTolmiraView::OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(GetListCt
 
 void CTolmiraView::OnSearch()
 {
+    // One dialog at a time: an open one comes forward, ready for a new text.
+    if (CSearchDlg* open = SearchDialog()) {
+        open->ShowWindow(SW_SHOW);
+        open->SetActiveWindow();
+        open->GotoDlgCtrl(open->GetDlgItem(IDC_SEARCH_TEXT));
+        return;
+    }
     // The dialog deletes itself when its window is gone; the view only
-    // remembers the newest one's window.
+    // remembers its window.
     CSearchDlg* search = new CSearchDlg(&GetListCtrl(), this);
     if (!search->Create(CSearchDlg::IDD, this)) {
         delete search;
@@ -625,10 +632,7 @@ void CTolmiraView::OnContextMenu(CWnd* pWnd, CPoint point)
     // The header has its own menu of columns.
     if (pWnd && m_header.m_hWnd && pWnd->m_hWnd == m_header.m_hWnd)
         return;
-    if (point.x == -1 && point.y == -1) {
-        point = CPoint(5, 5);
-        ClientToScreen(&point);
-    }
+    point = GetListCtrl().GetContextMenuPoint(point);
     CThemedMenu menu;
     HMENU popup = PrepareContextMenu(menu);
     CFrameWnd* frame = GetParentFrame();

@@ -942,6 +942,17 @@ BOOL CThemedMenu::OnMeasureItem(const MSG* pMsg)
 
 LRESULT CThemedMenu::OnMenuChar(UINT nChar, UINT, CMenu* pMenu)
 {
+    if (!dynamic_cast<CThemedMenu*>(pMenu))
+        return 0;
+    int highlighted = -1;
+    for (int i = 0, n = ::GetMenuItemCount(pMenu->m_hMenu); i < n && highlighted < 0; ++i)
+        if (::GetMenuState(pMenu->m_hMenu, (UINT)i, MF_BYPOSITION) & MF_HILITE)
+            highlighted = i;
+    return FindAccessKey(pMenu, nChar, highlighted);
+}
+
+LRESULT CThemedMenu::FindAccessKey(CMenu* pMenu, UINT nChar, int nCurrent)
+{
     CThemedMenu* p = dynamic_cast<CThemedMenu*>(pMenu);
     if (!p)
         return 0;
@@ -949,11 +960,22 @@ LRESULT CThemedMenu::OnMenuChar(UINT nChar, UINT, CMenu* pMenu)
     CString search = Lower(CString(key));
     if ((int)p->GetMenuItemCount() != (int)p->m_items.size())
         p->ConvertToOwnerDraw();
-    for (size_t pos = 0; pos < p->m_items.size(); ++pos) {
-        if (Lower(p->m_items[pos]->GetString(p->GetShortcutTable())).Find(search) >= 0)
-            return MAKELRESULT(pos, MNC_EXECUTE);
+    const int count = (int)p->m_items.size();
+    int first = -1, next = -1, matches = 0;
+    for (int pos = 0; pos < count; ++pos) {
+        if (Lower(p->m_items[pos]->GetString(p->GetShortcutTable())).Find(search) < 0)
+            continue;
+        ++matches;
+        if (first < 0)
+            first = pos;
+        if (next < 0 && pos > nCurrent)
+            next = pos;
     }
-    return 0;
+    if (matches == 0)
+        return 0;
+    if (matches == 1)
+        return MAKELRESULT(first, MNC_EXECUTE);
+    return MAKELRESULT(next >= 0 ? next : first, MNC_SELECT);
 }
 
 namespace {

@@ -292,6 +292,16 @@ bool Key(CMainFrame* frame, HWND focus, UINT message, UINT vk, LPARAM lParam)
     return frame->PreTranslateMessage(&msg) != FALSE;
 }
 
+// The highlighted item of an open popup menu, -1 for none.
+int HighlightedItem(HWND popup)
+{
+    HMENU menu = (HMENU)SendMessageA(popup, MN_GETHMENU, 0, 0);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        if (GetMenuState(menu, (UINT)i, MF_BYPOSITION) & MF_HILITE)
+            return i;
+    return -1;
+}
+
 COLORREF PixelOf(HWND w, int x, int y)
 {
     HDC dc = GetDC(w);
@@ -316,20 +326,26 @@ TEST_F(BrisvaneTest, MenuBarTakesAltArrowsAndEscape)
     EXPECT_TRUE(Key(m_frame, focus, WM_KEYDOWN, VK_RIGHT, 0x014D0001));
     EXPECT_EQ(1, bar.GetHotItem());
 
-    // Down opens the Edit popup; Escape closes it and nothing stays hot.
+    // Down opens the Edit popup on its first item; Escape closes it and
+    // Edit stays highlighted; a second Escape leaves the bar.
     HMENU shown = nullptr;
-    int modeWhileOpen = -1;
+    int modeWhileOpen = -1, highlighted = -1;
     bool themed = false;
     EXPECT_TRUE(WhileMenuOpen([&] { Key(m_frame, focus, WM_KEYDOWN, VK_DOWN, 0x01500001); },
                               [&](HWND popup) {
                                   shown = (HMENU)SendMessageA(popup, MN_GETHMENU, 0, 0);
                                   modeWhileOpen = bar.GetMode();
+                                  highlighted = HighlightedItem(popup);
                                   themed = CThemedMenuHook::FindData(popup) != nullptr;
                                   SaveWindowPicture(m_frame->m_hWnd, ScreenshotPath("brisvane-popup.bmp"), popup);
                               }));
     EXPECT_EQ(GetSubMenu(m_frame->Menu().m_hMenu, 1), shown);
     EXPECT_EQ(CThemedMenuBar::MODE_TRACKING, modeWhileOpen);
+    EXPECT_EQ(0, highlighted);
     EXPECT_TRUE(themed) << "the start put the menu hook back";
+    EXPECT_EQ(CThemedMenuBar::MODE_HOT, bar.GetMode());
+    EXPECT_EQ(1, bar.GetHotItem());
+    EXPECT_TRUE(Key(m_frame, focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001));
     EXPECT_EQ(CThemedMenuBar::MODE_IDLE, bar.GetMode());
     EXPECT_EQ(-1, bar.GetHotItem());
 
@@ -347,20 +363,33 @@ TEST_F(BrisvaneTest, MenuBarTakesAltArrowsAndEscape)
     EXPECT_EQ(-1, bar.GetHotItem());
 
     // Right in a popup the mouse opened, nothing highlighted in it, moves on.
+    highlighted = -1;
     EXPECT_TRUE(WhileMenuOpen([&] { bar.TrackPopup(1); },
-                              [&](HWND popup) { PostMessageA(popup, WM_KEYDOWN, VK_RIGHT, 0x014D0001); }));
+                              [&](HWND popup) {
+                                  highlighted = HighlightedItem(popup);
+                                  PostMessageA(popup, WM_KEYDOWN, VK_RIGHT, 0x014D0001);
+                              }));
+    EXPECT_EQ(-1, highlighted);
     EXPECT_EQ(2, bar.GetCurrentItem());
+    EXPECT_EQ(2, bar.GetHotItem()) << "Escape returned to the bar";
+    EXPECT_TRUE(Key(m_frame, focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001));
 
     // Alt+letter opens a menu and Alt's release goes to its loop: the first
     // F10 afterwards still highlights the first item.
     ASSERT_TRUE(m_frame->Menu().SetItemText(0, " &File-T ", MF_BYPOSITION));
     const UINT letter = 'F';
+    highlighted = -1;
     EXPECT_TRUE(WhileMenuOpen(
         [&] {
             Key(m_frame, focus, WM_SYSKEYDOWN, VK_MENU, ALT_DOWN);
             Key(m_frame, focus, WM_SYSKEYDOWN, letter, 0x20210001);
         },
-        [&](HWND popup) { PostMessageA(popup, WM_SYSKEYUP, VK_MENU, ALT_UP); }));
+        [&](HWND popup) {
+            highlighted = HighlightedItem(popup);
+            PostMessageA(popup, WM_SYSKEYUP, VK_MENU, ALT_UP);
+        }));
+    EXPECT_EQ(0, highlighted);
+    EXPECT_TRUE(Key(m_frame, focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001));
     EXPECT_TRUE(Key(m_frame, focus, WM_SYSKEYDOWN, VK_F10, 0x00440001));
     EXPECT_TRUE(Key(m_frame, focus, WM_SYSKEYUP, VK_F10, (LPARAM)0xC0440001u));
     EXPECT_EQ(0, bar.GetHotItem());
@@ -378,6 +407,8 @@ TEST_F(BrisvaneTest, MenuBarMouseMovesBetweenPopupsAndClosesOnItsOwnItem)
         return pt;
     };
     auto openEdit = [&] {
+        if (bar.GetMode() != CThemedMenuBar::MODE_IDLE) // Escape closed the last popup
+            Key(m_frame, focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
         Key(m_frame, focus, WM_SYSKEYDOWN, VK_MENU, ALT_DOWN);
         Key(m_frame, focus, WM_SYSKEYUP, VK_MENU, ALT_UP);
         Key(m_frame, focus, WM_KEYDOWN, VK_RIGHT, 0x014D0001);

@@ -29,13 +29,17 @@ BOOL CALLBACK PressOkOfProcess(HWND wnd, LPARAM pid)
 }
 
 HMENU g_openPopup;
+int g_openHighlight;
 
-// Notes the popup menu that is open and closes it.
+// Notes the popup menu that is open and its highlighted item, and closes it.
 void CALLBACK NoteOpenPopup(HWND, UINT, UINT_PTR, DWORD)
 {
     HWND popup = FindWindowA("#32768", nullptr);
     if (popup && IsWindowVisible(popup)) {
         g_openPopup = (HMENU)SendMessageA(popup, MN_GETHMENU, 0, 0);
+        for (int i = GetMenuItemCount(g_openPopup) - 1; i >= 0; --i)
+            if (GetMenuState(g_openPopup, (UINT)i, MF_BYPOSITION) & MF_HILITE)
+                g_openHighlight = i;
         EndMenu();
     }
 }
@@ -60,6 +64,7 @@ TEST_F(CorvaletTest, TheMenuBarOpensFromTheKeyboard)
     };
     for (const auto& c : cases) {
         g_openPopup = nullptr;
+        g_openHighlight = -1;
         UINT_PTR timer = SetTimer(nullptr, 0, 100, NoteOpenPopup);
         for (MSG key : c.keys) {
             key.hwnd = List()->m_hWnd;
@@ -67,6 +72,7 @@ TEST_F(CorvaletTest, TheMenuBarOpensFromTheKeyboard)
         }
         KillTimer(nullptr, timer);
         EXPECT_EQ(g_openPopup, GetSubMenu(bar, c.popup)) << c.popup;
+        EXPECT_EQ(0, g_openHighlight) << "opened from the keyboard: the first item is highlighted";
         Pump();
     }
 }
@@ -99,12 +105,24 @@ TEST_F(CorvaletTest, TheListMenuIsThemedWithItsImages)
         EXPECT_TRUE(popup->GetMenuText(ID_ADD, text, MF_BYCOMMAND));
         EXPECT_EQ(text, GetLngString("General", "82100"));
     }
-    // Opened as the keyboard's menu key opens it, for the run's artefacts.
-    List()->GetListCtrl().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    // Opened as the keyboard's menu key opens it: at the focused row, not
+    // over the header.
+    AddRow("C:\\Data", "File", "Delete", "b.txt");
+    CListCtrl& list = List()->GetListCtrl();
+    list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    RECT opened = {};
     EXPECT_TRUE(WhileMenuOpen([&] { List()->SendMessage(WM_CONTEXTMENU, (WPARAM)List()->m_hWnd, MAKELPARAM(-1, -1)); },
                               [&](HWND popup) {
+                                  GetWindowRect(popup, &opened);
                                   SaveWindowPicture(m_frame->m_hWnd, ScreenshotPath("corvalet-context-menu.bmp"), popup);
                               }));
+    CRect row;
+    ASSERT_TRUE(list.GetItemRect(1, &row, LVIR_BOUNDS));
+    list.ClientToScreen(&row);
+    EXPECT_TRUE(row.PtInRect(CPoint(opened.left, opened.top)))
+        << opened.left << "," << opened.top << " outside the row " << row.left << "," << row.top << "-" << row.right
+        << "," << row.bottom;
 }
 
 TEST_F(CorvaletTest, StartUpRegistersTheFileTypeWithAQuotedCommand)
