@@ -132,7 +132,7 @@ HMENU CCorvaletList::PrepareContextMenu(CThemedMenu& menu)
         UINT id;
         const char* key;
         int image;
-    } items[] = {{ID_ADD, "82100", 0}, {ID_DELETE, "50010", 1}, {ID_PROPERTIES, "12060", 2}};
+    } items[] = {{ID_ADD, "82100", 0}, {ID_DELETE, "12050", 1}, {ID_PROPERTIES, "12060", 2}};
     for (const auto& item : items) {
         SetMenuLngText(popup, item.id, MF_BYCOMMAND, "General", item.key, 0);
         popup->SetItemImage(item.id, &m_images, item.image);

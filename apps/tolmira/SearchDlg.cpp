@@ -37,7 +37,6 @@ const char* const kPlacementSection = "SearchPlacement";
 
 BEGIN_MESSAGE_MAP(CSearchDlg, CThemedDialog)
     ON_BN_CLICKED(IDC_FIND_NEXT, OnSearch)
-    ON_BN_CLICKED(IDC_SEARCH_CLOSE, OnCloseButton)
     ON_EN_CHANGE(IDC_SEARCH_TEXT, OnTextChanged)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_SEARCH_PROVIDER, IDC_SEARCH_PATH, OnOptionClicked)
     ON_WM_CLOSE()
@@ -72,14 +71,14 @@ BOOL CSearchDlg::OnInitDialog()
         {IDC_SEARCH_LABEL, "Farnoch", "24900"},
         {IDC_SEARCH_CASE, "Farnoch", "24910"},
         {IDC_FIND_NEXT, "Farnoch", "24920"},
-        {IDC_SEARCH_CLOSE, "General", "30060"},
+        {IDCANCEL, "General", "30060"},
         {IDC_SEARCH_COLUMNS, "Farnoch", "24940"},
-        // The list's own column titles.
-        {IDC_SEARCH_NAME, "General", "40732"},
-        {IDC_SEARCH_DESCRIPTION, "General", "40510"},
-        {IDC_SEARCH_VERSION, "General", "40741"},
-        {IDC_SEARCH_PROVIDER, "Farnoch", "24030"},
-        {IDC_SEARCH_PATH, "General", "30740"},
+        // The list's column titles, as the arrange-by menu has them.
+        {IDC_SEARCH_NAME, "General", "14041"},
+        {IDC_SEARCH_DESCRIPTION, "General", "14042"},
+        {IDC_SEARCH_VERSION, "General", "14043"},
+        {IDC_SEARCH_PROVIDER, "General", "14044"},
+        {IDC_SEARCH_PATH, "General", "14045"},
     };
     SetDlgItemLngTexts(m_hWnd, kTexts);
     RestoreWindowPlacement(m_hWnd, INI_FARNOCH, kPlacementSection);
@@ -113,8 +112,6 @@ void CSearchDlg::OnOptionClicked(UINT nID)
 void CSearchDlg::OnOK() {}
 
 void CSearchDlg::OnCancel() { OnClose(); }
-
-void CSearchDlg::OnCloseButton() { OnClose(); }
 
 void CSearchDlg::OnClose()
 {

@@ -33,7 +33,6 @@ public:
     afx_msg void OnSearch();
     afx_msg void OnTextChanged();
     afx_msg void OnOptionClicked(UINT nID);
-    afx_msg void OnCloseButton();
     afx_msg void OnClose() override;
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -42,7 +41,8 @@ protected:
     virtual void DoDataExchange(CDataExchange* pDX) override;
     virtual BOOL OnInitDialog() override;
     virtual void PostNcDestroy() override;
-    // Enter without a usable find button, and Escape: Escape closes.
+    // Enter without a usable find button, and Escape or the close button
+    // (the dialog's Cancel): that closes.
     virtual void OnOK() override;
     virtual void OnCancel() override;
     // The message box; tests answer it instead.

@@ -597,7 +597,7 @@ HMENU CTolmiraView::PrepareContextMenu(CThemedMenu& menu)
     if (GetListCtrl().GetSelectedCount() > 0) {
         popup->DeleteMenu(ID_NEW, MF_BYCOMMAND);
         static const Item items[] = {
-            {ID_EXECUTE_NOW, "50040", 1}, {ID_CHECK_ALL, "12030", -1}, {ID_UNCHECK_ALL, "12040", -1},
+            {ID_EXECUTE_NOW, "15070", 1}, {ID_CHECK_ALL, "12030", -1}, {ID_UNCHECK_ALL, "12040", -1},
             {ID_INSTALLED, "12100", -1},  {ID_DELETE, "12050", 3},     {ID_PROPERTIES, "12060", 4},
         };
         for (const auto& item : items) {

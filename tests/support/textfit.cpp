@@ -1,6 +1,7 @@
 // Text-fit checks for the tests: each control kind measured the way it draws.
 #include "textfit.h"
 #include "testsupport.h"
+#include "accesskeys.h"
 #include <commctrl.h>
 #include <cstdio>
 
@@ -342,15 +343,23 @@ std::vector<std::string> CutTexts(HWND window)
     return walk.check.cut;
 }
 
-std::vector<std::vector<std::string>> CutTextsOfSheetPages(const char* caption, const std::function<void()>& open,
-                                                           int pages)
+std::vector<std::string> TextFaults(HWND window, const std::vector<std::string>& menuBar)
+{
+    std::vector<std::string> faults = CutTexts(window);
+    const std::vector<std::string> keys = AccessKeyFaults(window, menuBar);
+    faults.insert(faults.end(), keys.begin(), keys.end());
+    return faults;
+}
+
+std::vector<std::vector<std::string>> TextFaultsOfSheetPages(const char* caption, const std::function<void()>& open,
+                                                             int pages)
 {
     std::vector<std::vector<std::string>> cut(pages, std::vector<std::string>(1, "<not shown>"));
     DriveModal(caption, open, [&](HWND sheet) {
         for (int i = 0; i < pages; ++i) {
             HWND page = ShowSheetPage(sheet, i);
             WaitForFirstPaint(page); // some texts are written by a page's first paint
-            cut[i] = CutTexts(page);
+            cut[i] = TextFaults(page);
         }
         ::PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     });

@@ -31,13 +31,6 @@ BOOL GetMenuFont(LOGFONTA& lf, BOOL bBold)
     return TRUE;
 }
 
-CString Lower(CString s)
-{
-    char* p = s.GetBuffer(s.GetLength() + 1);
-    ::CharLowerBuffA(p, (DWORD)lstrlenA(p));
-    s.ReleaseBuffer();
-    return s;
-}
 } // namespace
 
 // ---------------------------------------------------------------- records
@@ -956,14 +949,14 @@ LRESULT CThemedMenu::FindAccessKey(CMenu* pMenu, UINT nChar, int nCurrent)
     CThemedMenu* p = dynamic_cast<CThemedMenu*>(pMenu);
     if (!p)
         return 0;
-    char key[3] = {'&', (char)nChar, 0};
-    CString search = Lower(CString(key));
+    char key[2] = {(char)nChar, 0};
+    ::CharUpperA(key);
     if ((int)p->GetMenuItemCount() != (int)p->m_items.size())
         p->ConvertToOwnerDraw();
     const int count = (int)p->m_items.size();
     int first = -1, next = -1, matches = 0;
     for (int pos = 0; pos < count; ++pos) {
-        if (Lower(p->m_items[pos]->GetString(p->GetShortcutTable())).Find(search) < 0)
+        if (!key[0] || FwAccessKeyOf(p->m_items[pos]->GetString(p->GetShortcutTable())) != key[0])
             continue;
         ++matches;
         if (first < 0)

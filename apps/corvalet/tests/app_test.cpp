@@ -77,6 +77,49 @@ TEST_F(CorvaletTest, TheMenuBarOpensFromTheKeyboard)
     }
 }
 
+TEST_F(CorvaletTest, AltAndALetterReachTheFormsButtonsAndFields)
+{
+    StartApp();
+    AddRow("C:\\Data", "File", "Delete", "a.txt");
+    List()->GetListCtrl().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    HWND form = Form()->m_hWnd;
+    // Alt with the letter the control's text marks, as the loop hands it on.
+    auto pressKeyOf = [&](HWND control) {
+        char text[256] = "";
+        GetWindowTextA(control, text, sizeof(text));
+        SetFocus(List()->m_hWnd);
+        MSG key = {List()->m_hWnd, WM_SYSKEYDOWN, (WPARAM)FwAccessKeyOf(text), 1 << 29};
+        return g_app.PreTranslateMessage(&key) != FALSE;
+    };
+
+    // Add and Properties open the editor: empty, then on the selected row.
+    const struct
+    {
+        UINT button;
+        bool pathShown;
+    } buttons[] = {{ID_ADD, false}, {ID_PROPERTIES, true}};
+    for (const auto& b : buttons) {
+        CString path = "<not shown>";
+        EXPECT_TRUE(DriveModal(
+            GetLngString("Holberin", "21300"), [&] { EXPECT_TRUE(pressKeyOf(GetDlgItem(form, b.button))); },
+            [&](HWND editor) {
+                char text[MAX_PATH] = "";
+                GetDlgItemTextA(editor, IDC_PATH, text, MAX_PATH);
+                path = text;
+                PostMessageA(editor, WM_COMMAND, IDCANCEL, 0);
+            }))
+            << b.button;
+        EXPECT_EQ(!path.IsEmpty(), b.pathShown) << (const char*)path;
+    }
+    // A label's key takes the keyboard to its field.
+    for (UINT field : {IDC_PLUGIN_NAME, IDC_PLUGIN_VERSION, IDC_PLUGIN_PROVIDER, IDC_PLUGIN_DESCRIPTION}) {
+        HWND edit = GetDlgItem(form, field);
+        EXPECT_TRUE(pressKeyOf(GetWindow(edit, GW_HWNDPREV))) << field;
+        EXPECT_EQ(edit, GetFocus()) << field;
+    }
+    EXPECT_EQ(List()->GetRowCount(), 1);
+}
+
 TEST_F(CorvaletTest, TheListMenuIsThemedWithItsImages)
 {
     StartApp();
