@@ -20,13 +20,6 @@ std::string ClassOf(HWND w)
     return cls;
 }
 
-HWND NextVisibleSibling(HWND w)
-{
-    for (HWND next = ::GetWindow(w, GW_HWNDNEXT); next; next = ::GetWindow(next, GW_HWNDNEXT))
-        if (::IsWindowVisible(next))
-            return next;
-    return nullptr;
-}
 
 // A control that has no text of its own to carry a key: the text before it
 // labels it.
@@ -43,10 +36,13 @@ struct Item
     bool needsKey;
 };
 
+// Shown with its window: a dialog not yet shown is checked as it will show.
+bool IsShown(HWND w) { return (::GetWindowLongPtrA(w, GWL_STYLE) & WS_VISIBLE) != 0; }
+
 void CollectControls(HWND parent, std::vector<Item>& items)
 {
     for (HWND w = ::GetWindow(parent, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
-        if (!::IsWindowVisible(w))
+        if (!IsShown(w))
             continue;
         const std::string cls = ClassOf(w), text = TextOf(w);
         const LONG_PTR style = ::GetWindowLongPtrA(w, GWL_STYLE);
@@ -65,7 +61,9 @@ void CollectControls(HWND parent, std::vector<Item>& items)
                                 type == SS_LEFTNOWORDWRAP;
             if (!isText || (style & SS_NOPREFIX) || text.empty())
                 continue;
-            HWND next = NextVisibleSibling(w);
+            HWND next = ::GetWindow(w, GW_HWNDNEXT);
+            while (next && !IsShown(next))
+                next = ::GetWindow(next, GW_HWNDNEXT);
             items.push_back({what, FwAccessKeyOf(text.c_str()), next && IsLabelled(next)});
         } else if (cls != "#32770") {
             CollectControls(w, items); // a form, a splitter's panes
@@ -118,8 +116,10 @@ std::vector<std::string> MenuAccessKeyFaults(HMENU menu, const MenuTextOf& textO
     std::vector<Item> items;
     std::vector<std::string> faults;
     for (int i = 0, n = ::GetMenuItemCount(menu); i < n; ++i) {
-        const UINT state = ::GetMenuState(menu, (UINT)i, MF_BYPOSITION);
         HMENU sub = ::GetSubMenu(menu, i);
+        UINT state = ::GetMenuState(menu, (UINT)i, MF_BYPOSITION);
+        if (sub)
+            state &= 0xFF; // above: the popup's item count
         if ((state & MF_SEPARATOR) || (!sub && ::GetMenuItemID(menu, i) == 0))
             continue;
         const std::string text = textOf(menu, i);

@@ -925,6 +925,14 @@ BOOL CThemedMenuBar::OnMenuFilter(const MSG* pMsg)
 BOOL CThemedMenuBar::TranslateFrameMessage(MSG* pMsg)
 {
     UINT message = pMsg->message;
+    // A click elsewhere ends the keyboard mode, as it ends the system's menu mode.
+    if (m_nMode == MODE_HOT && pMsg->hwnd != m_hWnd &&
+        (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+         message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN)) {
+        SetHot(-1, MODE_IDLE);
+        StopHotTimer();
+        return FALSE;
+    }
     if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN && message != WM_SYSKEYUP)
         return FALSE;
     if (!m_hWnd || !(GetStyle() & WS_VISIBLE))

@@ -89,7 +89,8 @@ public:
     int TrackPopup(int nItem, BOOL bFromKeyboard = FALSE);
     // Moves the highlight (-1: none) and sets the mode.
     void SetHot(int nItem, int nMode);
-    // Alt, F10 and the keys of keyboard mode; TRUE when the bar used the message.
+    // Alt, F10 and the keys of keyboard mode (a click elsewhere ends it);
+    // TRUE when the bar used the message.
     BOOL TranslateFrameMessage(MSG* pMsg);
 
     int GetMode() const { return m_nMode; }

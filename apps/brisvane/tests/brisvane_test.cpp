@@ -372,7 +372,9 @@ TEST_F(BrisvaneTest, MenuBarTakesAltArrowsAndEscape)
     EXPECT_EQ(-1, highlighted);
     EXPECT_EQ(2, bar.GetCurrentItem());
     EXPECT_EQ(2, bar.GetHotItem()) << "Escape returned to the bar";
-    EXPECT_TRUE(Key(m_frame, focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001));
+    // A click in the list ends the keyboard mode, and the click goes on.
+    EXPECT_FALSE(Key(m_frame, focus, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 30)));
+    EXPECT_EQ(CThemedMenuBar::MODE_IDLE, bar.GetMode());
 
     // Alt+letter opens a menu and Alt's release goes to its loop: the first
     // F10 afterwards still highlights the first item.

@@ -92,6 +92,12 @@ TEST_F(CorvaletTest, AltAndALetterReachTheFormsButtonsAndFields)
         return g_app.PreTranslateMessage(&key) != FALSE;
     };
 
+    // A label's key takes the keyboard to its field.
+    for (UINT field : {IDC_PLUGIN_NAME, IDC_PLUGIN_VERSION, IDC_PLUGIN_PROVIDER, IDC_PLUGIN_DESCRIPTION}) {
+        HWND edit = GetDlgItem(form, field);
+        ASSERT_TRUE(pressKeyOf(GetWindow(edit, GW_HWNDPREV))) << field;
+        EXPECT_EQ(edit, GetFocus()) << field;
+    }
     // Add and Properties open the editor: empty, then on the selected row.
     const struct
     {
@@ -110,12 +116,6 @@ TEST_F(CorvaletTest, AltAndALetterReachTheFormsButtonsAndFields)
             }))
             << b.button;
         EXPECT_EQ(!path.IsEmpty(), b.pathShown) << (const char*)path;
-    }
-    // A label's key takes the keyboard to its field.
-    for (UINT field : {IDC_PLUGIN_NAME, IDC_PLUGIN_VERSION, IDC_PLUGIN_PROVIDER, IDC_PLUGIN_DESCRIPTION}) {
-        HWND edit = GetDlgItem(form, field);
-        EXPECT_TRUE(pressKeyOf(GetWindow(edit, GW_HWNDPREV))) << field;
-        EXPECT_EQ(edit, GetFocus()) << field;
     }
     EXPECT_EQ(List()->GetRowCount(), 1);
 }
