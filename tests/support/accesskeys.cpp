@@ -1,31 +1,17 @@
 // Access-key checks for the tests.
 #include "accesskeys.h"
+#include "testsupport.h"
 #include <map>
 
 namespace pirt_test {
 
 namespace {
 
-std::string TextOf(HWND w)
-{
-    char buf[1024] = "";
-    ::GetWindowTextA(w, buf, sizeof(buf));
-    return buf;
-}
-
-std::string ClassOf(HWND w)
-{
-    char cls[64] = "";
-    ::GetClassNameA(w, cls, sizeof(cls));
-    return cls;
-}
-
-
 // A control that has no text of its own to carry a key: the text before it
 // labels it.
 bool IsLabelled(HWND w)
 {
-    const std::string cls = ClassOf(w);
+    const std::string cls = WindowClassName(w);
     return cls != "Button" && cls != "Static" && (::GetWindowLongPtrA(w, GWL_STYLE) & WS_TABSTOP) != 0;
 }
 
@@ -44,7 +30,7 @@ void CollectControls(HWND parent, std::vector<Item>& items)
     for (HWND w = ::GetWindow(parent, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
         if (!IsShown(w))
             continue;
-        const std::string cls = ClassOf(w), text = TextOf(w);
+        const std::string cls = WindowClassName(w), text = WindowText(w);
         const LONG_PTR style = ::GetWindowLongPtrA(w, GWL_STYLE);
         const int id = ::GetDlgCtrlID(w);
         char what[1200];

@@ -28,7 +28,7 @@ namespace {
 const char* const kTestLanguage =
     "[General]\r\n"
     "10000=File-T\r\n12000=Edit-T\r\n14000=View-T\r\n15000=Execute-T\r\n16000=Tools-T\r\n18000=Help-T\r\n"
-    "10050=Logging-T\r\n10100=Exit-T\r\n12030=All-T\r\n12040=None-T\r\n50040=Clean-T\r\n"
+    "10050=Logging-T\r\n10100=Exit-T\r\n12030=All-T\r\n12040=None-T\r\n50040=Clean-T\r\n15070=CleanNow-T\r\n"
     "20050=Title-T\r\n30900=Ready-T\r\n40500=Trace-T\r\n40510=Desc-T\r\n40600=Progress-T\r\n"
     "40810=Restart-T\r\n30020=Yes-T\r\n30030=No-T\r\n40630=Ask-T\r\n"
     "24300=IndexKept-T\r\n24020=Working1\r\n24040=Working0\r\n24060=Done1\r\n24070=Done0\r\n24030=Failed1\r\n24050=Failed0\r\n"
@@ -224,7 +224,7 @@ TEST_F(BrisvaneTest, StartsWithBarsTextsAndTheDefaultSize)
     EXPECT_EQ(" File-T ", Str(MenuText(0, MF_BYPOSITION)));
     EXPECT_EQ(" Help-T ", Str(MenuText(5, MF_BYPOSITION)));
     EXPECT_EQ("Logging-T", Str(MenuText(ID_LOGGING, MF_BYCOMMAND)));
-    EXPECT_EQ("Clean-T", Str(MenuText(ID_EXECUTE_NOW, MF_BYCOMMAND)));
+    EXPECT_EQ("CleanNow-T", Str(MenuText(ID_EXECUTE_NOW, MF_BYCOMMAND)));
     EXPECT_EQ("Browser-T", Str(MenuText(ID_SHOW_BROWSER_TRACES, MF_BYCOMMAND)));
 
     CThemedToolBar& tb = m_frame->ToolBar();
