@@ -30,7 +30,7 @@ const SuiteMenuText kMenuTexts[] = {
     {ID_SHOW_BROWSER_TRACES, "Brisvane", "30020", -1},
     {ID_SHOW_SYSTEM_TRACES, "Brisvane", "30025", -1},
     {ID_EXECUTE_ON_START, "General", "15050", -1},
-    {ID_EXECUTE_NOW, "General", "50040", 1},
+    {ID_EXECUTE_NOW, "General", "15070", 1},
     {ID_COOKIE_MANAGER, "Brisvane", "30010", 8},
     {ID_PREFERENCES, "General", "16100", 4},
     {ID_HELPME, "General", "18010", 5},

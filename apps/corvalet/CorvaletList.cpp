@@ -146,7 +146,7 @@ HMENU CCorvaletList::PrepareContextMenu(CThemedMenu& menu)
         UINT id;
         const char* key;
         int image;
-    } items[] = {{ID_ADD, "82100", 0}, {ID_DELETE, "50010", 1}, {ID_PROPERTIES, "12060", 2}};
+    } items[] = {{ID_ADD, "82100", 0}, {ID_DELETE, "12050", 1}, {ID_PROPERTIES, "12060", 2}};
     for (const auto& item : items) {
         SetMenuLngText(popup, item.id, MF_BYCOMMAND, "General", item.key, 0);
         popup->SetItemImage(item.id, &m_images, item.image);
@@ -165,11 +165,7 @@ void CCorvaletList::OnContextMenu(CWnd*, CPoint point)
     HMENU popup = PrepareContextMenu(menu);
     if (!popup)
         return;
-    if (point.x == -1 && point.y == -1) {
-        // From the keyboard: at the list's top-left corner.
-        point = CPoint(5, 5);
-        ClientToScreen(&point);
-    }
+    point = GetListCtrl().GetContextMenuPoint(point);
     // Tracked for the main window, so the commands reach the frame.
     CWnd* frame = AfxGetMainWnd();
     ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, frame ? frame->m_hWnd : m_hWnd,

@@ -50,17 +50,6 @@ int CCorvaletView::OnCreate(LPCREATESTRUCT lpcs)
     if (CView::OnCreate(lpcs) == -1)
         return -1;
     HFONT font = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
-    static const char* const labelKeys[] = {"40730", "40740", "40750", "40760"};
-    static const int labelTops[] = {140, 185, 230, 275};
-    for (int i = 0; i < 4; ++i) {
-        HWND h = ::CreateWindowExA(0, "STATIC", GetLngString("General", labelKeys[i]), WS_CHILD | WS_VISIBLE, kLeft,
-                                   labelTops[i], 130, 18, m_hWnd, (HMENU)(UINT_PTR)IDC_FORM_LABEL,
-                                   ::GetModuleHandleA(nullptr), nullptr);
-        if (!h || !m_labels[i].SubclassWindow(h))
-            return -1;
-        m_labels[i].SetTransparent(TRUE);
-        m_labels[i].SetFont("MS Sans Sarif", 14, FW_NORMAL, TRUE);
-    }
     const struct
     {
         CButton* button;
@@ -69,33 +58,44 @@ int CCorvaletView::OnCreate(LPCREATESTRUCT lpcs)
         int top;
     } buttons[] = {{&m_add, ID_ADD, "82100", 20},
                    {&m_properties, ID_PROPERTIES, "12060", 60},
-                   {&m_delete, ID_DELETE, "50010", 100}};
+                   {&m_delete, ID_DELETE, "12050", 100}};
     for (const auto& b : buttons) {
         if (!b.button->Create(GetLngString("General", b.key), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                               CRect(kLeft, b.top, 150, b.top + 25), this, b.id))
             return -1;
         b.button->SetFont(font);
     }
+    // Each label just before its field, so that the label's access key
+    // reaches the field.
     const struct
     {
+        const char* labelKey;
+        int labelTop;
         CEdit* edit;
         UINT id;
         int top;
-    } edits[] = {{&m_name, IDC_PLUGIN_NAME, 160},
-                 {&m_version, IDC_PLUGIN_VERSION, 205},
-                 {&m_provider, IDC_PLUGIN_PROVIDER, 250}};
+    } fields[] = {{"40730", 140, &m_name, IDC_PLUGIN_NAME, 160},
+                  {"40740", 185, &m_version, IDC_PLUGIN_VERSION, 205},
+                  {"40750", 230, &m_provider, IDC_PLUGIN_PROVIDER, 250},
+                  {"40760", 275, &m_description, IDC_PLUGIN_DESCRIPTION, kDescriptionTop}};
     const int editHeight = EditHeight(font);
-    for (const auto& e : edits) {
-        if (!e.edit->Create(WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
-                            CRect(kLeft, e.top, 150, e.top + editHeight), this, e.id))
+    for (int i = 0; i < 4; ++i) {
+        const auto& f = fields[i];
+        HWND h = ::CreateWindowExA(0, "STATIC", GetLngString("General", f.labelKey), WS_CHILD | WS_VISIBLE, kLeft,
+                                   f.labelTop, 130, 18, m_hWnd, (HMENU)(UINT_PTR)IDC_FORM_LABEL,
+                                   ::GetModuleHandleA(nullptr), nullptr);
+        if (!h || !m_labels[i].SubclassWindow(h))
             return -1;
-        e.edit->SetFont(font);
+        m_labels[i].SetTransparent(TRUE);
+        m_labels[i].SetFont("MS Sans Sarif", 14, FW_NORMAL, TRUE);
+        // The description takes several lines.
+        const BOOL description = f.edit == &m_description;
+        const DWORD style = WS_VISIBLE | WS_BORDER | WS_TABSTOP |
+                            (description ? WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN : ES_AUTOHSCROLL);
+        if (!f.edit->Create(style, CRect(kLeft, f.top, 150, f.top + (description ? 62 : editHeight)), this, f.id))
+            return -1;
+        f.edit->SetFont(font);
     }
-    if (!m_description.Create(WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-                                  ES_WANTRETURN,
-                              CRect(kLeft, kDescriptionTop, 150, kDescriptionTop + 62), this, IDC_PLUGIN_DESCRIPTION))
-        return -1;
-    m_description.SetFont(font);
     return 0;
 }
 

@@ -26,7 +26,7 @@ const SuiteMenuText kMenuTexts[] = {
     {ID_NEW, "General", "10010", 0},           {ID_OPEN, "General", "10060", 1},
     {ID_SAVE, "General", "10070", 2},          {ID_SAVE_AS, "General", "10080", 3},
     {ID_APP_EXIT, "General", "10100", 4},      {ID_ADD, "General", "82100", 5},
-    {ID_DELETE, "General", "50010", 6},        {ID_PROPERTIES, "General", "12060", 7},
+    {ID_DELETE, "General", "12050", 6},        {ID_PROPERTIES, "General", "12060", 7},
     {ID_VIEW_TOOLBAR, "General", "14050", -1}, {ID_VIEW_STATUS_BAR, "General", "14060", -1},
     {ID_WINDOW_SPLIT, "General", "14080", 8},  {ID_HELPME, "General", "18010", 9},
     {ID_PIRT_WEBSITE, "General", "18020", 10}, {ID_ABOUT, "General", "18100", 11}};

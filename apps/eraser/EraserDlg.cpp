@@ -143,8 +143,8 @@ void CEraserDlg::SetLanguageTexts()
         UINT icon;
     } items[] = {
         {ID_APP_EXIT, "10100", IDI_EXIT},
-        {IDC_ADD_FILE, "80600", IDI_ADD_FILE},
-        {IDC_DELETE_FILE, "80610", IDI_DELETE_FILE},
+        {IDC_ADD_FILE, "80605", IDI_ADD_FILE},
+        {IDC_DELETE_FILE, "80615", IDI_DELETE_FILE},
         {ID_PREFERENCES, "16100", IDI_PREFERENCES},
         {ID_HELPME, "18010", IDI_HELPME},
         {ID_PIRT_WEBSITE, "18020", IDI_WEBSITE},

@@ -29,6 +29,28 @@ BOOL StoreRecord(HWND header, int column, ColumnRecord* record)
     return header && ::SendMessageA(header, HDM_SETITEMA, (WPARAM)column, (LPARAM)&item);
 }
 
+// A column title as a menu item's text: its ampersands kept as such, and an
+// access key on the first of its letters or digits that no item before it
+// took (taken collects them).
+CString WithAccessKey(const char* title, CString& taken)
+{
+    CString text;
+    BOOL keyed = FALSE;
+    for (const char* p = title; *p; ++p) {
+        char upper[2] = {*p, 0};
+        ::CharUpperA(upper);
+        if (!keyed && ::IsCharAlphaNumericA(*p) && taken.Find(upper[0]) < 0) {
+            taken += upper[0];
+            text += '&';
+            keyed = TRUE;
+        }
+        text += *p;
+        if (*p == '&')
+            text += '&';
+    }
+    return text;
+}
+
 // The width an LVCOLUMN carries (0 when the mask has none).
 int InsertWidth(UINT message, LPARAM lParam)
 {
@@ -680,6 +702,7 @@ void CListViewEx::ShowColumnMenu()
     CThemedMenu menu;
     if (!menu.CreatePopupMenu())
         return;
+    CString keys;
     for (int i = 0; i < m_header.GetItemCount(); ++i) {
         HDITEMA item;
         char text[64] = "";
@@ -688,7 +711,7 @@ void CListViewEx::ShowColumnMenu()
         item.pszText = text;
         item.cchTextMax = sizeof(text);
         UINT flags = MF_STRING | (m_header.IsColumnVisible(i) ? MF_CHECKED : MF_UNCHECKED);
-        if (!m_header.GetItem(i, &item) || !menu.AppendMenu(flags, (UINT_PTR)(i + 1), text, -1))
+        if (!m_header.GetItem(i, &item) || !menu.AppendMenu(flags, (UINT_PTR)(i + 1), WithAccessKey(text, keys), -1))
             return;
     }
     // Owner-drawn items: the list view measures and draws them through the menu.

@@ -37,7 +37,6 @@ const char* const kPlacementSection = "SearchPlacement";
 
 BEGIN_MESSAGE_MAP(CSearchDlg, CThemedDialog)
     ON_BN_CLICKED(IDC_FIND_NEXT, OnSearch)
-    ON_BN_CLICKED(IDC_SEARCH_CLOSE, OnCloseButton)
     ON_EN_CHANGE(IDC_SEARCH_TEXT, OnTextChanged)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_SEARCH_PROVIDER, IDC_SEARCH_PATH, OnOptionClicked)
     ON_WM_CLOSE()
@@ -72,14 +71,14 @@ BOOL CSearchDlg::OnInitDialog()
         {IDC_SEARCH_LABEL, "Farnoch", "24900"},
         {IDC_SEARCH_CASE, "Farnoch", "24910"},
         {IDC_FIND_NEXT, "Farnoch", "24920"},
-        {IDC_SEARCH_CLOSE, "General", "30060"},
+        {IDCANCEL, "General", "30060"},
         {IDC_SEARCH_COLUMNS, "Farnoch", "24940"},
-        // The list's own column titles.
-        {IDC_SEARCH_NAME, "General", "40732"},
-        {IDC_SEARCH_DESCRIPTION, "General", "40510"},
-        {IDC_SEARCH_VERSION, "General", "40741"},
-        {IDC_SEARCH_PROVIDER, "Farnoch", "24030"},
-        {IDC_SEARCH_PATH, "General", "30740"},
+        // The list's column titles, as the arrange-by menu has them.
+        {IDC_SEARCH_NAME, "General", "14041"},
+        {IDC_SEARCH_DESCRIPTION, "General", "14042"},
+        {IDC_SEARCH_VERSION, "General", "14043"},
+        {IDC_SEARCH_PROVIDER, "General", "14044"},
+        {IDC_SEARCH_PATH, "General", "14045"},
     };
     SetDlgItemLngTexts(m_hWnd, kTexts);
     RestoreWindowPlacement(m_hWnd, INI_FARNOCH, kPlacementSection);
@@ -113,8 +112,6 @@ void CSearchDlg::OnOptionClicked(UINT nID)
 void CSearchDlg::OnOK() {}
 
 void CSearchDlg::OnCancel() { OnClose(); }
-
-void CSearchDlg::OnCloseButton() { OnClose(); }
 
 void CSearchDlg::OnClose()
 {
@@ -168,16 +165,14 @@ void CSearchDlg::OnSearch()
         }
         m_rowMatched = RowContains(m_nextRow, pattern);
         if (m_rowMatched) {
-            if (m_lastFoundRow >= 0)
-                m_list->SetItemState(m_lastFoundRow, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            // The match alone is selected; the keyboard stays in the dialog
+            // for the next search (the list shows its selection unfocused).
+            m_list->SetItemState(-1, 0, LVIS_SELECTED);
             m_list->SetItemState(m_nextRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
             m_list->EnsureVisible(m_nextRow, FALSE);
             m_lastFoundRow = m_nextRow;
             m_searching = 0;
             m_foundSinceWrap = 1;
-            CWnd* main = AfxGetMainWnd();
-            if (main != nullptr && main->m_hWnd != nullptr)
-                main->SetFocus();
         }
         ++m_nextRow;
     }

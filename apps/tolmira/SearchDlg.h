@@ -1,6 +1,6 @@
 // The search: a modeless find-next over chosen columns of the plug-in list.
-// Each search command makes a new one; it deletes itself when its window is
-// gone.
+// The view keeps one at a time: a search command brings an open one forward.
+// It deletes itself when its window is gone.
 #pragma once
 #include "fw/framework.h"
 #include "themedframe.h"
@@ -28,11 +28,11 @@ public:
     int m_lastFoundRow;
 
     // Find next: selects the next row after the last match whose chosen
-    // columns contain the text; after the last row says so and starts again.
+    // columns contain the text, and only that row; after the last row says
+    // so and starts again.
     afx_msg void OnSearch();
     afx_msg void OnTextChanged();
     afx_msg void OnOptionClicked(UINT nID);
-    afx_msg void OnCloseButton();
     afx_msg void OnClose() override;
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -41,7 +41,8 @@ protected:
     virtual void DoDataExchange(CDataExchange* pDX) override;
     virtual BOOL OnInitDialog() override;
     virtual void PostNcDestroy() override;
-    // Enter without a usable find button, and Escape: Escape closes.
+    // Enter without a usable find button, and Escape or the close button
+    // (the dialog's Cancel): that closes.
     virtual void OnOK() override;
     virtual void OnCancel() override;
     // The message box; tests answer it instead.

@@ -583,8 +583,15 @@ void CTolmiraView::OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(GetListCt
 
 void CTolmiraView::OnSearch()
 {
+    // One dialog at a time: an open one comes forward, ready for a new text.
+    if (CSearchDlg* open = SearchDialog()) {
+        open->ShowWindow(SW_SHOW);
+        open->SetActiveWindow();
+        open->GotoDlgCtrl(open->GetDlgItem(IDC_SEARCH_TEXT));
+        return;
+    }
     // The dialog deletes itself when its window is gone; the view only
-    // remembers the newest one's window.
+    // remembers its window.
     CSearchDlg* search = new CSearchDlg(&GetListCtrl(), this);
     if (!search->Create(CSearchDlg::IDD, this)) {
         delete search;
@@ -622,7 +629,7 @@ HMENU CTolmiraView::PrepareContextMenu(CThemedMenu& menu)
     if (GetListCtrl().GetSelectedCount() > 0) {
         popup->DeleteMenu(ID_NEW, MF_BYCOMMAND);
         static const Item items[] = {
-            {ID_EXECUTE_NOW, "50040", 1}, {ID_CHECK_ALL, "12030", -1}, {ID_UNCHECK_ALL, "12040", -1},
+            {ID_EXECUTE_NOW, "15070", 1}, {ID_CHECK_ALL, "12030", -1}, {ID_UNCHECK_ALL, "12040", -1},
             {ID_INSTALLED, "12100", -1},  {ID_DELETE, "12050", 3},     {ID_PROPERTIES, "12060", 4},
         };
         for (const auto& item : items) {
@@ -657,10 +664,7 @@ void CTolmiraView::OnContextMenu(CWnd* pWnd, CPoint point)
     // The header has its own menu of columns.
     if (pWnd && m_header.m_hWnd && pWnd->m_hWnd == m_header.m_hWnd)
         return;
-    if (point.x == -1 && point.y == -1) {
-        point = CPoint(5, 5);
-        ClientToScreen(&point);
-    }
+    point = GetListCtrl().GetContextMenuPoint(point);
     CThemedMenu menu;
     HMENU popup = PrepareContextMenu(menu);
     CFrameWnd* frame = GetParentFrame();

@@ -82,7 +82,6 @@
 #define IDC_SEARCH_NAME        1022
 #define IDC_SEARCH_DESCRIPTION 1023
 #define IDC_FIND_NEXT          1024
-#define IDC_SEARCH_CLOSE       1025
 #define IDC_SEARCH_VERSION     1026
 #define IDC_SEARCH_CASE        1027
 #define IDC_SEARCH_PROVIDER    1014

@@ -40,7 +40,7 @@ HINSTANCE FwGetResourceHandleInternal() { return g_hResource ? g_hResource : ::G
 CWinApp::CWinApp(const char* pszAppName)
     : m_hInstance(nullptr), m_pMainWnd(nullptr), m_pszAppName(nullptr), m_pszExeName(nullptr),
       m_pszProfileName(nullptr), m_pszRegistryKey(nullptr), m_lpCmdLine(nullptr), m_nCmdShow(SW_SHOWNORMAL),
-      m_bIsLibrary(FALSE), m_pRecentFileList(nullptr), m_nExitCode(0)
+      m_bIsLibrary(FALSE), m_pRecentFileList(nullptr), m_msgCur(), m_nExitCode(0)
 {
     if (pszAppName) {
         m_strAppName = pszAppName;
@@ -142,39 +142,45 @@ BOOL CWinApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 
 BOOL CWinApp::PumpMessage()
 {
-    MSG msg;
-    BOOL r = ::GetMessageA(&msg, nullptr, 0, 0);
+    BOOL r = ::GetMessageA(&m_msgCur, nullptr, 0, 0);
     if (r == 0 || r == -1) {
-        m_nExitCode = r == 0 ? (int)msg.wParam : -1;
+        m_nExitCode = r == 0 ? (int)m_msgCur.wParam : -1;
         return FALSE;
     }
-    if (!PreTranslateMessage(&msg)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+    if (!PreTranslateMessage(&m_msgCur)) {
+        ::TranslateMessage(&m_msgCur);
+        ::DispatchMessageA(&m_msgCur);
     }
     return TRUE;
+}
+
+BOOL CWinApp::IsIdleMessage(const MSG* pMsg)
+{
+    // Mouse moves, timer ticks and paints alone do not restart idle work.
+    UINT m = pMsg->message;
+    return m != WM_MOUSEMOVE && m != WM_NCMOUSEMOVE && m != WM_TIMER && m != WM_PAINT && m != 0x0118 /* WM_SYSTIMER */;
 }
 
 int CWinApp::Run()
 {
     BOOL bIdle = TRUE;
     LONG lIdleCount = 0;
-    MSG msg;
+    MSG peeked;
     for (;;) {
-        while (bIdle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        while (bIdle && !::PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE)) {
             if (!OnIdle(lIdleCount++))
                 bIdle = FALSE;
         }
         do {
             if (!PumpMessage())
                 return ExitInstance();
-            // Mouse moves and timer ticks alone do not restart idle work.
-            if (msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE && msg.message != WM_TIMER &&
-                msg.message != WM_PAINT && msg.message != 0x0118 /* WM_SYSTIMER */) {
+            // Judged by the message just handled: a peek may have seen
+            // another one, or none when the loop waited in GetMessage.
+            if (IsIdleMessage(&m_msgCur)) {
                 bIdle = TRUE;
                 lIdleCount = 0;
             }
-        } while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+        } while (::PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE));
     }
 }
 

@@ -1,5 +1,6 @@
 // CListCtrl, CProgressCtrl and CImageList.
 #include "fw/commctrls.h"
+#include <algorithm>
 #include "handlemap.h"
 
 namespace {
@@ -147,6 +148,31 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT pRect, UINT nCode) const
 {
     pRect->left = (LONG)nCode;
     return (BOOL)::SendMessageA(m_hWnd, LVM_GETITEMRECT, (WPARAM)nItem, (LPARAM)pRect);
+}
+
+CPoint CListCtrl::GetContextMenuPoint(CPoint pt) const
+{
+    if (pt.x != -1 || pt.y != -1)
+        return pt;
+    // The rows' area: the client area below a visible header.
+    CRect rows;
+    GetClientRect(&rows);
+    HWND header = (HWND)::SendMessageA(m_hWnd, LVM_GETHEADER, 0, 0);
+    if (header && ::IsWindowVisible(header)) {
+        CRect rh;
+        ::GetWindowRect(header, &rh);
+        ScreenToClient(&rh);
+        rows.top = std::max(rows.top, rh.bottom);
+    }
+    CPoint at(rows.left + 5, rows.top + 5);
+    int row = GetNextItem(-1, LVNI_FOCUSED);
+    if (row < 0)
+        row = GetNextItem(-1, LVNI_SELECTED);
+    CRect label;
+    if (row >= 0 && GetItemRect(row, &label, LVIR_LABEL) && label.top >= rows.top && label.bottom <= rows.bottom)
+        at = CPoint(label.left + 5, (label.top + label.bottom) / 2);
+    ClientToScreen(&at);
+    return at;
 }
 
 int CListCtrl::HitTest(POINT pt, UINT* pFlags) const

@@ -213,22 +213,22 @@ CView* ViewOf(HWND h) { return dynamic_cast<CView*>(CWnd::FromHandlePermanent(h)
 BOOL CanTakeFocus(HWND h) { return ::IsWindowVisible(h) && ::IsWindowEnabled(h); }
 
 // The stops in the order of the windows: each form's tab-stop controls, each
-// other view itself.
-void CollectTabStops(HWND parent, std::vector<HWND>& stops, BOOL& form)
+// other view itself; and the forms.
+void CollectTabStops(HWND parent, std::vector<HWND>& stops, std::vector<HWND>& forms)
 {
     for (HWND h = ::GetWindow(parent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
         if (!CanTakeFocus(h))
             continue;
         CView* view = ViewOf(h);
         if (view && view->IsForm()) {
-            form = TRUE;
+            forms.push_back(h);
             for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
                 if ((::GetWindowLongPtrA(c, GWL_STYLE) & WS_TABSTOP) && CanTakeFocus(c))
                     stops.push_back(c);
         } else if (view) {
             stops.push_back(h);
         } else {
-            CollectTabStops(h, stops, form); // a splitter holding panes
+            CollectTabStops(h, stops, forms); // a splitter holding panes
         }
     }
 }
@@ -239,11 +239,10 @@ BOOL CFrameWnd::MoveTabFocus(const MSG* pMsg)
     if (pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_TAB || ::GetKeyState(VK_CONTROL) < 0 ||
         ::GetKeyState(VK_MENU) < 0)
         return FALSE;
-    std::vector<HWND> stops;
-    BOOL form = FALSE;
-    CollectTabStops(m_hWnd, stops, form);
+    std::vector<HWND> stops, forms;
+    CollectTabStops(m_hWnd, stops, forms);
     HWND focus = ::GetFocus();
-    if (!form || stops.empty() || !focus || (focus != m_hWnd && !::IsChild(m_hWnd, focus)))
+    if (forms.empty() || stops.empty() || !focus || (focus != m_hWnd && !::IsChild(m_hWnd, focus)))
         return FALSE;
     int at = -1;
     for (int i = 0; i < (int)stops.size() && at < 0; ++i)
@@ -265,6 +264,68 @@ BOOL CFrameWnd::MoveTabFocus(const MSG* pMsg)
     return TRUE;
 }
 
+namespace {
+char AccessKeyOfWindow(HWND h)
+{
+    char text[256] = "";
+    ::GetWindowTextA(h, text, sizeof(text));
+    return FwAccessKeyOf(text);
+}
+
+// What a form control's access key does; FALSE for a control that takes none.
+BOOL PressAccessKeyOf(HWND control)
+{
+    char cls[16] = "";
+    ::GetClassNameA(control, cls, sizeof(cls));
+    const LONG_PTR style = ::GetWindowLongPtrA(control, GWL_STYLE);
+    if (lstrcmpiA(cls, "Static") == 0) {
+        if (style & SS_NOPREFIX)
+            return FALSE;
+        // A label: the control it labels is the next tab stop after it.
+        for (HWND next = ::GetWindow(control, GW_HWNDNEXT); next; next = ::GetWindow(next, GW_HWNDNEXT))
+            if ((::GetWindowLongPtrA(next, GWL_STYLE) & WS_TABSTOP) && CanTakeFocus(next)) {
+                ::SetFocus(next);
+                if (::SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+                    ::SendMessageA(next, EM_SETSEL, 0, -1);
+                return TRUE;
+            }
+        return FALSE;
+    }
+    if (lstrcmpiA(cls, "Button") != 0)
+        return FALSE;
+    const LONG_PTR type = style & BS_TYPEMASK;
+    if (type == BS_GROUPBOX)
+        return FALSE;
+    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
+        ::SendMessageA(::GetParent(control), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(control), BN_CLICKED),
+                       (LPARAM)control);
+        return TRUE;
+    }
+    ::SetFocus(control);
+    ::SendMessageA(control, BM_CLICK, 0, 0);
+    return TRUE;
+}
+} // namespace
+
+BOOL CFrameWnd::PressFormAccessKey(const MSG* pMsg)
+{
+    const UINT vk = (UINT)pMsg->wParam;
+    const BOOL altHeld = (pMsg->lParam & (1 << 29)) != 0;
+    if (pMsg->message != WM_SYSKEYDOWN || !altHeld || ::GetKeyState(VK_CONTROL) < 0 ||
+        !((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')))
+        return FALSE;
+    HWND focus = ::GetFocus();
+    if (!focus || (focus != m_hWnd && !::IsChild(m_hWnd, focus)))
+        return FALSE;
+    std::vector<HWND> stops, forms;
+    CollectTabStops(m_hWnd, stops, forms);
+    for (HWND view : forms)
+        for (HWND c = ::GetWindow(view, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+            if (CanTakeFocus(c) && AccessKeyOfWindow(c) == (char)vk && PressAccessKeyOf(c))
+                return TRUE;
+    return FALSE;
+}
+
 void CFrameWnd::OnUpdateFrameTitle(BOOL)
 {
     if (m_hWnd)
@@ -273,7 +334,7 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL)
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    if (MoveTabFocus(pMsg))
+    if (MoveTabFocus(pMsg) || PressFormAccessKey(pMsg))
         return TRUE;
     if (m_hAccelTable && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
         return ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg);

@@ -80,6 +80,22 @@ BOOL MatchEntry(const AFX_MSGMAP_ENTRY* e, UINT nMsg, UINT nCode, UINT nID)
 }
 } // namespace
 
+char FwAccessKeyOf(const char* pszText)
+{
+    for (const char* p = pszText; p && p[0] && p[1]; ++p) {
+        if (p[0] != '&')
+            continue;
+        if (p[1] == '&') {
+            ++p; // a literal ampersand
+            continue;
+        }
+        char key[2] = {p[1], 0};
+        ::CharUpperA(key);
+        return key[0];
+    }
+    return 0;
+}
+
 BOOL FwDispatch(CCmdTarget* pTarget, const AFX_MSGMAP_ENTRY* pEntry, FW_MSGCALL& call)
 {
     return pEntry->pfn(pTarget, call);

@@ -197,6 +197,83 @@ TEST(CWinAppTest, RunPumpsIdlesAndReturnsTheExitCode)
     EXPECT_FALSE(FwDllMain(&lib, GetModuleHandleA(nullptr), DLL_PROCESS_ATTACH));
 }
 
+namespace {
+enum { ID_PROPERTIES_CMD = 504 };
+
+// A frame whose tool-bar button follows the rows selected in its list, as
+// the programs' Properties button does.
+class CListFrame : public CFrameWnd
+{
+public:
+    CListCtrl m_list;
+    CToolBar m_bar;
+    afx_msg void OnProperties() {}
+    afx_msg void OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(m_list.GetSelectedCount() == 1); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CListFrame, CFrameWnd)
+    ON_COMMAND(ID_PROPERTIES_CMD, OnProperties)
+    ON_UPDATE_COMMAND_UI(ID_PROPERTIES_CMD, OnUpdateProperties)
+END_MESSAGE_MAP()
+
+struct KeyScript
+{
+    HWND list, bar;
+    DWORD loopThread;
+    BOOL enabledBefore = -1, enabledAfter = -1;
+};
+
+// From another thread, while the program's loop waits for input: one arrow
+// key (no character follows it), the button's state before and after it, then
+// the end of the loop.
+DWORD WINAPI PressDownOnce(LPVOID p)
+{
+    KeyScript* s = (KeyScript*)p;
+    Sleep(300);
+    s->enabledBefore = (BOOL)SendMessageA(s->bar, TB_ISBUTTONENABLED, ID_PROPERTIES_CMD, 0);
+    PostMessageA(s->list, WM_KEYDOWN, VK_DOWN, 0x01500001);
+    Sleep(300);
+    s->enabledAfter = (BOOL)SendMessageA(s->bar, TB_ISBUTTONENABLED, ID_PROPERTIES_CMD, 0);
+    PostThreadMessageA(s->loopThread, WM_QUIT, 0, 0);
+    return 0;
+}
+} // namespace
+
+TEST(CWinAppTest, ALoneKeyPressBringsAnIdleUpdate)
+{
+    CTestApp app;
+    CListFrame* f = new CListFrame;
+    ASSERT_TRUE(f->Create(nullptr, "Idle test", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+    ASSERT_TRUE(f->m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 40, 300, 200), f,
+                                 AFX_IDW_PANE_FIRST));
+    f->m_list.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
+    f->m_list.InsertItem(0, "one");
+    f->m_list.InsertItem(1, "two");
+    ASSERT_TRUE(f->m_bar.Create(f));
+    const UINT buttons[] = {ID_PROPERTIES_CMD};
+    ASSERT_TRUE(f->m_bar.SetButtons(buttons, 1));
+    // Two rows chosen: the button goes off at the first idle time.
+    f->m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    f->m_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    app.m_pMainWnd = f;
+    f->ShowWindow(SW_SHOW);
+    f->m_list.SetFocus();
+    FwTestPump();
+    // What the loop saw last is a mouse move, which restarts nothing.
+    PostMessageA(f->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+
+    KeyScript script = {f->m_list.m_hWnd, f->m_bar.m_hWnd, GetCurrentThreadId()};
+    CHandle th(CreateThread(nullptr, 0, PressDownOnce, &script, 0, nullptr));
+    app.Run();
+    WaitForSingleObject(th, 5000);
+    EXPECT_FALSE(script.enabledBefore);
+    EXPECT_EQ(1u, f->m_list.GetSelectedCount());
+    EXPECT_TRUE(script.enabledAfter) << "the arrow key changed the selection, and the idle update followed";
+    app.m_pMainWnd = nullptr;
+    f->DestroyWindow();
+    TakeQuit();
+}
+
 TEST(CWinAppTest, WinMainRunsInitThenLoopOrExit)
 {
     CTestApp app;

@@ -660,6 +660,20 @@ std::string ListItemText(HWND list, int row, int column)
     return text;
 }
 
+std::string WindowText(HWND window)
+{
+    char buf[1024] = "";
+    ::GetWindowTextA(window, buf, sizeof(buf));
+    return buf;
+}
+
+std::string WindowClassName(HWND window)
+{
+    char cls[64] = "";
+    ::GetClassNameA(window, cls, sizeof(cls));
+    return cls;
+}
+
 std::vector<HWND> VisibleThreadWindows(DWORD threadId)
 {
     std::vector<HWND> windows;

@@ -181,6 +181,10 @@ void DeleteRunValue(const char* name);
 // process).
 std::string ListItemText(HWND list, int row, int column);
 
+// A window's text and its class name.
+std::string WindowText(HWND window);
+std::string WindowClassName(HWND window);
+
 // The visible top-level windows of a thread.
 std::vector<HWND> VisibleThreadWindows(DWORD threadId);
 

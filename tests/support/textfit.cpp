@@ -1,6 +1,7 @@
 // Text-fit checks for the tests: each control kind measured the way it draws.
 #include "textfit.h"
 #include "testsupport.h"
+#include "accesskeys.h"
 #include <commctrl.h>
 #include <cstdio>
 
@@ -17,20 +18,6 @@ void ChooseLanguage(const char* pirtIni, const char* language)
 }
 
 namespace {
-
-std::string TextOf(HWND w)
-{
-    char buf[1024] = "";
-    ::GetWindowTextA(w, buf, sizeof(buf));
-    return buf;
-}
-
-std::string ClassOf(HWND w)
-{
-    char cls[64] = "";
-    ::GetClassNameA(w, cls, sizeof(cls));
-    return cls;
-}
 
 // A control's font as it draws with it: the system font when it has none.
 HFONT FontOf(HWND w)
@@ -67,7 +54,7 @@ public:
 
     void Control(HWND w)
     {
-        const std::string cls = ClassOf(w);
+        const std::string cls = WindowClassName(w);
         if (lstrcmpiA(cls.c_str(), "Static") == 0)
             Static(w);
         else if (lstrcmpiA(cls.c_str(), "Button") == 0)
@@ -109,7 +96,7 @@ private:
             flags |= DT_SINGLELINE;
         else
             return; // icons, pictures and frames
-        const std::string text = TextOf(w);
+        const std::string text = WindowText(w);
         if (text.empty())
             return;
         RECT client;
@@ -123,7 +110,7 @@ private:
         const LONG type = style & BS_TYPEMASK;
         if ((style & (BS_ICON | BS_BITMAP)) || type == BS_OWNERDRAW || type == BS_USERBUTTON)
             return;
-        const std::string text = TextOf(w);
+        const std::string text = WindowText(w);
         if (text.empty())
             return;
         RECT client;
@@ -155,7 +142,7 @@ private:
         RECT format;
         ::SendMessageA(w, EM_GETRECT, 0, (LPARAM)&format);
         const int roomX = format.right - format.left, roomY = format.bottom - format.top;
-        const std::string text = TextOf(w);
+        const std::string text = WindowText(w);
         UINT flags = DT_NOPREFIX | DT_EXPANDTABS;
         flags |= (style & ES_MULTILINE) ? (DT_WORDBREAK | DT_EDITCONTROL) : DT_SINGLELINE;
         Extent need = Measure(w, FontOf(w), text, flags, roomX);
@@ -214,7 +201,7 @@ private:
     void Edge(HWND w)
     {
         HWND parent = ::GetParent(w);
-        const std::string parentClass = ClassOf(parent);
+        const std::string parentClass = WindowClassName(parent);
         for (const char* own : {"ComboBox", WC_LISTVIEWA, "Edit", "ListBox", "SysTreeView32"})
             if (lstrcmpiA(parentClass.c_str(), own) == 0)
                 return;
@@ -225,7 +212,7 @@ private:
         if (rect.left < 0 || rect.top < 0 || rect.right > client.right || rect.bottom > client.bottom) {
             char line[200];
             snprintf(line, sizeof(line), "%s %d \"%.60s\" at %d,%d-%d,%d is cut by its parent's edge at %dx%d",
-                     ClassOf(w).c_str(), ::GetDlgCtrlID(w), TextOf(w).c_str(), (int)rect.left, (int)rect.top,
+                     WindowClassName(w).c_str(), ::GetDlgCtrlID(w), WindowText(w).c_str(), (int)rect.left, (int)rect.top,
                      (int)rect.right, (int)rect.bottom, (int)client.right, (int)client.bottom);
             cut.push_back(line);
         }
@@ -342,15 +329,23 @@ std::vector<std::string> CutTexts(HWND window)
     return walk.check.cut;
 }
 
-std::vector<std::vector<std::string>> CutTextsOfSheetPages(const char* caption, const std::function<void()>& open,
-                                                           int pages)
+std::vector<std::string> TextFaults(HWND window, const std::vector<std::string>& menuBar)
+{
+    std::vector<std::string> faults = CutTexts(window);
+    const std::vector<std::string> keys = AccessKeyFaults(window, menuBar);
+    faults.insert(faults.end(), keys.begin(), keys.end());
+    return faults;
+}
+
+std::vector<std::vector<std::string>> TextFaultsOfSheetPages(const char* caption, const std::function<void()>& open,
+                                                             int pages)
 {
     std::vector<std::vector<std::string>> cut(pages, std::vector<std::string>(1, "<not shown>"));
     DriveModal(caption, open, [&](HWND sheet) {
         for (int i = 0; i < pages; ++i) {
             HWND page = ShowSheetPage(sheet, i);
             WaitForFirstPaint(page); // some texts are written by a page's first paint
-            cut[i] = CutTexts(page);
+            cut[i] = TextFaults(page);
         }
         ::PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     });

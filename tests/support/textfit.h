@@ -17,12 +17,16 @@ namespace pirt_test {
 // not looked at, nor is window itself.
 std::vector<std::string> CutTexts(HWND window);
 
-// CutTexts of each of the first `pages` pages of the property sheet that
+// CutTexts of window, then its AccessKeyFaults (accesskeys.h; menuBar: the
+// texts of its menu-bar items): what the tests ask of every window.
+std::vector<std::string> TextFaults(HWND window, const std::vector<std::string>& menuBar = {});
+
+// TextFaults of each of the first `pages` pages of the property sheet that
 // `open` shows modally with this caption, each page shown and painted first;
 // a page never reached reads "<not shown>". Each page is measured once its
 // first paint is done.
-std::vector<std::vector<std::string>> CutTextsOfSheetPages(const char* caption, const std::function<void()>& open,
-                                                           int pages);
+std::vector<std::vector<std::string>> TextFaultsOfSheetPages(const char* caption, const std::function<void()>& open,
+                                                             int pages);
 
 // The languages the programs ship, by the names of their files ("English"
 // for languages\English.lng).

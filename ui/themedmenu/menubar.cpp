@@ -32,6 +32,24 @@ HHOOK g_hMenuFilter = nullptr;
 
 bool IsSystemCommand(UINT nID) { return nID >= 0xF000 && nID <= 0xF150; }
 
+BOOL CALLBACK CountPopupMenu(HWND hWnd, LPARAM lParam)
+{
+    char cls[16] = "";
+    ::GetClassNameA(hWnd, cls, sizeof(cls));
+    if (lstrcmpA(cls, "#32768") == 0 && ::IsWindowVisible(hWnd))
+        ++*(int*)lParam;
+    return TRUE;
+}
+
+// The popup-menu windows this thread shows: the bar's popup and its open
+// sub-menus.
+int OpenPopupCount()
+{
+    int count = 0;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CountPopupMenu, (LPARAM)&count);
+    return count;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- items
@@ -196,7 +214,7 @@ CThemedMenuBar::CThemedMenuBar()
     : m_nMode(MODE_IDLE), m_bPopupIsBarMenu(FALSE), m_bSelectionHasNoPopup(FALSE), m_bOtherKeyWithAlt(FALSE),
       m_nHotTimer(0), m_hMenu(nullptr), m_bChildMaximised(FALSE), m_nHotItem(-1), m_nCurrentItem(-1),
       m_ptLastMouse(-1, -1), m_nPressedItem(-1), m_hOpenPopup(nullptr), m_hPopupOwner(nullptr), m_bReopen(FALSE),
-      m_pfnOldFrameProc(nullptr), m_hFrame(nullptr), m_rcBorders(3, 0, 0, 1), m_nLayoutLength(-1)
+      m_bSelectFirst(FALSE), m_bEscapedToBar(FALSE), m_pfnOldFrameProc(nullptr), m_hFrame(nullptr), m_rcBorders(3, 0, 0, 1), m_nLayoutLength(-1)
 {
 }
 
@@ -752,16 +770,18 @@ int CThemedMenuBar::NextItem(int nFrom, int nStep) const
     return -1;
 }
 
-int CThemedMenuBar::TrackPopup(int nItem)
+int CThemedMenuBar::TrackPopup(int nItem, BOOL bFromKeyboard)
 {
     if (m_bReopen || !GetItem(nItem))
         return 0;
     CWnd* frame = Frame();
+    m_bSelectFirst = bFromKeyboard;
     for (;;) {
         m_nCurrentItem = nItem;
         CThemedBarItem* item = m_items[nItem];
         HMENU popup = item->GetSubMenu(frame);
         if (!popup) {
+            m_bSelectFirst = FALSE;
             SetHot(nItem, m_nMode == MODE_TRACKING ? MODE_TRACKING : MODE_HOT);
             StartHotTimer();
             return 0;
@@ -789,6 +809,7 @@ int CThemedMenuBar::TrackPopup(int nItem)
             bar->m_rectBarItem = rect;
         g_pTrackingBar = this;
         m_bReopen = FALSE;
+        m_bEscapedToBar = FALSE;
         g_hMenuFilter =
             ::SetWindowsHookExA(WH_MSGFILTER, &CThemedMenuBar::MenuFilterProc, nullptr, ::GetCurrentThreadId());
         CThemedMenu::TrackPopupMenuOnMonitor(CMenu::FromHandle(popup), TPM_LEFTALIGN | TPM_LEFTBUTTON | TPM_VERTICAL,
@@ -807,7 +828,10 @@ int CThemedMenuBar::TrackPopup(int nItem)
             continue;
         }
         m_bReopen = FALSE;
-        SetHot(m_nCurrentItem, m_nMode == MODE_TRACKING ? MODE_IDLE : m_nMode);
+        m_bSelectFirst = FALSE;
+        // Escape closed the popup: its bar item stays highlighted for the keyboard.
+        SetHot(m_nCurrentItem, m_bEscapedToBar ? MODE_HOT : m_nMode == MODE_TRACKING ? MODE_IDLE : m_nMode);
+        m_bEscapedToBar = FALSE;
         return 1;
     }
 }
@@ -820,7 +844,7 @@ BOOL CThemedMenuBar::HasHighlightedItem(HMENU hMenu)
     return FALSE;
 }
 
-void CThemedMenuBar::SwitchTo(int nItem)
+void CThemedMenuBar::SwitchTo(int nItem, BOOL bFromKeyboard)
 {
     if (nItem < 0)
         return;
@@ -828,6 +852,7 @@ void CThemedMenuBar::SwitchTo(int nItem)
         ::PostMessageA(m_hPopupOwner, WM_CANCELMODE, 0, 0);
     m_nCurrentItem = nItem;
     m_bReopen = TRUE;
+    m_bSelectFirst = bFromKeyboard;
 }
 
 LRESULT CALLBACK CThemedMenuBar::MenuFilterProc(int nCode, WPARAM wParam, LPARAM lParam)
@@ -845,13 +870,16 @@ BOOL CThemedMenuBar::OnMenuFilter(const MSG* pMsg)
     case WM_KEYDOWN:
         // Nothing highlighted yet (a popup the mouse opened) opens nothing either.
         if (pMsg->wParam == VK_RIGHT && (m_bSelectionHasNoPopup || !HasHighlightedItem(m_hOpenPopup))) {
-            SwitchTo(NextItem(m_nCurrentItem, 1));
+            SwitchTo(NextItem(m_nCurrentItem, 1), TRUE);
             return TRUE;
         }
         if (pMsg->wParam == VK_LEFT && m_bPopupIsBarMenu) {
-            SwitchTo(NextItem(m_nCurrentItem, -1));
+            SwitchTo(NextItem(m_nCurrentItem, -1), TRUE);
             return TRUE;
         }
+        // Escape in the bar's popup itself (no sub-menu open) closes it.
+        if (pMsg->wParam == VK_ESCAPE)
+            m_bEscapedToBar = OpenPopupCount() == 1;
         return FALSE;
     case WM_SYSKEYDOWN: m_bOtherKeyWithAlt = TRUE; return FALSE;
     case WM_KEYUP:
@@ -866,7 +894,7 @@ BOOL CThemedMenuBar::OnMenuFilter(const MSG* pMsg)
             m_ptLastMouse = pt;
             int item = HitTest(pt);
             if (item >= 0 && item != m_nCurrentItem)
-                SwitchTo(item);
+                SwitchTo(item, FALSE);
         }
         return FALSE;
     case WM_LBUTTONDOWN: {
@@ -874,7 +902,7 @@ BOOL CThemedMenuBar::OnMenuFilter(const MSG* pMsg)
         if (item < 0)
             return FALSE;
         if (item != m_nCurrentItem)
-            SwitchTo(item);
+            SwitchTo(item, FALSE);
         m_nPressedItem = m_nCurrentItem;
         return TRUE;
     }
@@ -897,6 +925,14 @@ BOOL CThemedMenuBar::OnMenuFilter(const MSG* pMsg)
 BOOL CThemedMenuBar::TranslateFrameMessage(MSG* pMsg)
 {
     UINT message = pMsg->message;
+    // A click elsewhere ends the keyboard mode, as it ends the system's menu mode.
+    if (m_nMode == MODE_HOT && pMsg->hwnd != m_hWnd &&
+        (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+         message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN)) {
+        SetHot(-1, MODE_IDLE);
+        StopHotTimer();
+        return FALSE;
+    }
     if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN && message != WM_SYSKEYUP)
         return FALSE;
     if (!m_hWnd || !(GetStyle() & WS_VISIBLE))
@@ -940,7 +976,7 @@ BOOL CThemedMenuBar::TranslateFrameMessage(MSG* pMsg)
                 if (m_hFrame)
                     ::SendMessageA(m_hFrame, WM_COMMAND, MAKEWPARAM(id, 0), (LPARAM)m_hWnd);
             } else {
-                TrackPopup(m_nCurrentItem);
+                TrackPopup(m_nCurrentItem, TRUE);
             }
             return TRUE;
         }
@@ -949,7 +985,7 @@ BOOL CThemedMenuBar::TranslateFrameMessage(MSG* pMsg)
             return TRUE;
         }
         if (vk == open1 || vk == open2) {
-            TrackPopup(m_nCurrentItem);
+            TrackPopup(m_nCurrentItem, TRUE);
             return TRUE;
         }
         if (vk == prev || vk == next) {
@@ -957,7 +993,7 @@ BOOL CThemedMenuBar::TranslateFrameMessage(MSG* pMsg)
             if (m_nMode == MODE_HOT)
                 SetHot(k, MODE_HOT);
             else
-                TrackPopup(k);
+                TrackPopup(k, TRUE);
             return TRUE;
         }
     }
@@ -967,14 +1003,20 @@ BOOL CThemedMenuBar::TranslateFrameMessage(MSG* pMsg)
     if (!alnum || !(altHeld || m_nMode == MODE_HOT))
         return FALSE;
     CThemedMenu* menu = CThemedMenu::FromHandleThemed(m_hMenu);
-    LRESULT found = menu ? CThemedMenu::OnMenuChar((UINT)(vk | 0x20), MF_POPUP, menu) : 0;
-    if (HIWORD(found) == MNC_EXECUTE) {
-        int index = (int)LOWORD(found) + (m_bChildMaximised ? 1 : 0);
-        if (GetItem(index)) {
-            m_nCurrentItem = index;
-            TrackPopup(index);
-            return TRUE;
-        }
+    const int offset = m_bChildMaximised ? 1 : 0;
+    LRESULT found = menu ? CThemedMenu::FindAccessKey(menu, (UINT)(vk | 0x20),
+                                                      m_nMode == MODE_IDLE ? -1 : m_nCurrentItem - offset)
+                         : 0;
+    int index = (int)LOWORD(found) + offset;
+    if (HIWORD(found) == MNC_EXECUTE && GetItem(index)) {
+        m_nCurrentItem = index;
+        TrackPopup(index, TRUE);
+        return TRUE;
+    }
+    // Several items share the key: the next of them is highlighted.
+    if (HIWORD(found) == MNC_SELECT && GetItem(index)) {
+        SetHot(index, MODE_HOT);
+        return TRUE;
     }
     return m_nMode == MODE_HOT && !altHeld;
 }
@@ -1032,6 +1074,11 @@ LRESULT CThemedMenuBar::FrameWindowProc(HWND hWnd, UINT message, WPARAM wParam, 
         if ((HMENU)wParam == m_hOpenPopup) {
             RedrawItem(m_nCurrentItem);
             UpdateWindow();
+            // Opened from the keyboard, it starts on its first item, as the
+            // system's menus do: the menu loop takes the key first.
+            if (m_bSelectFirst)
+                ::PostMessageA(hWnd, WM_KEYDOWN, VK_DOWN, 0);
+            m_bSelectFirst = FALSE;
         }
         return 0;
     }

@@ -83,11 +83,14 @@ public:
     // showing that menu itself.
     void SetMenu(HMENU hMenu);
     HMENU GetMenu() const { return m_hMenu; }
-    // Opens an item's popup and tracks it; 0 when nothing was opened.
-    int TrackPopup(int nItem);
+    // Opens an item's popup and tracks it; 0 when nothing was opened. One
+    // opened from the keyboard starts with its first item highlighted.
+    // Escape in it returns to the bar item, highlighted (MODE_HOT).
+    int TrackPopup(int nItem, BOOL bFromKeyboard = FALSE);
     // Moves the highlight (-1: none) and sets the mode.
     void SetHot(int nItem, int nMode);
-    // Alt, F10 and the keys of keyboard mode; TRUE when the bar used the message.
+    // Alt, F10 and the keys of keyboard mode (a click elsewhere ends it);
+    // TRUE when the bar used the message.
     BOOL TranslateFrameMessage(MSG* pMsg);
 
     int GetMode() const { return m_nMode; }
@@ -132,7 +135,7 @@ protected:
     static LRESULT CALLBACK MenuFilterProc(int nCode, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK FrameProcThunk(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnMenuFilter(const MSG* pMsg);
-    void SwitchTo(int nItem);
+    void SwitchTo(int nItem, BOOL bFromKeyboard);
     static BOOL HasHighlightedItem(HMENU hMenu);
     int NextItem(int nFrom, int nStep) const;
     BOOL IsVertical() const;
@@ -160,6 +163,8 @@ protected:
     HMENU m_hOpenPopup;
     HWND m_hPopupOwner;
     BOOL m_bReopen;
+    BOOL m_bSelectFirst;   // the popup opening next starts on its first item
+    BOOL m_bEscapedToBar;  // Escape closed the bar's popup
     std::vector<CThemedBarItem*> m_items;
     WNDPROC m_pfnOldFrameProc;
     HWND m_hFrame;

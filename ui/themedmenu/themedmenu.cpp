@@ -31,13 +31,6 @@ BOOL GetMenuFont(LOGFONTA& lf, BOOL bBold)
     return TRUE;
 }
 
-CString Lower(CString s)
-{
-    char* p = s.GetBuffer(s.GetLength() + 1);
-    ::CharLowerBuffA(p, (DWORD)lstrlenA(p));
-    s.ReleaseBuffer();
-    return s;
-}
 } // namespace
 
 // ---------------------------------------------------------------- records
@@ -942,18 +935,40 @@ BOOL CThemedMenu::OnMeasureItem(const MSG* pMsg)
 
 LRESULT CThemedMenu::OnMenuChar(UINT nChar, UINT, CMenu* pMenu)
 {
+    if (!dynamic_cast<CThemedMenu*>(pMenu))
+        return 0;
+    int highlighted = -1;
+    for (int i = 0, n = ::GetMenuItemCount(pMenu->m_hMenu); i < n && highlighted < 0; ++i)
+        if (::GetMenuState(pMenu->m_hMenu, (UINT)i, MF_BYPOSITION) & MF_HILITE)
+            highlighted = i;
+    return FindAccessKey(pMenu, nChar, highlighted);
+}
+
+LRESULT CThemedMenu::FindAccessKey(CMenu* pMenu, UINT nChar, int nCurrent)
+{
     CThemedMenu* p = dynamic_cast<CThemedMenu*>(pMenu);
     if (!p)
         return 0;
-    char key[3] = {'&', (char)nChar, 0};
-    CString search = Lower(CString(key));
+    char key[2] = {(char)nChar, 0};
+    ::CharUpperA(key);
     if ((int)p->GetMenuItemCount() != (int)p->m_items.size())
         p->ConvertToOwnerDraw();
-    for (size_t pos = 0; pos < p->m_items.size(); ++pos) {
-        if (Lower(p->m_items[pos]->GetString(p->GetShortcutTable())).Find(search) >= 0)
-            return MAKELRESULT(pos, MNC_EXECUTE);
+    const int count = (int)p->m_items.size();
+    int first = -1, next = -1, matches = 0;
+    for (int pos = 0; pos < count; ++pos) {
+        if (!key[0] || FwAccessKeyOf(p->m_items[pos]->GetString(p->GetShortcutTable())) != key[0])
+            continue;
+        ++matches;
+        if (first < 0)
+            first = pos;
+        if (next < 0 && pos > nCurrent)
+            next = pos;
     }
-    return 0;
+    if (matches == 0)
+        return 0;
+    if (matches == 1)
+        return MAKELRESULT(first, MNC_EXECUTE);
+    return MAKELRESULT(next >= 0 ? next : first, MNC_SELECT);
 }
 
 namespace {

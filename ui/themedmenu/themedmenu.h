@@ -92,7 +92,12 @@ public:
     // The bookkeeping of a popup that closed (WM_UNINITMENUPOPUP).
     static void OnUnInitMenuPopup(HMENU hPopup);
     static BOOL OnMeasureItem(const MSG* pMsg);
+    // An access key typed in an open themed popup (WM_MENUCHAR).
     static LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
+    // The item of a themed menu with the access key nChar: the only one is
+    // run (MNC_EXECUTE); of several, the next one after position nCurrent
+    // (-1: none; wrapping round) is highlighted (MNC_SELECT); 0 for none.
+    static LRESULT FindAccessKey(CMenu* pMenu, UINT nChar, int nCurrent);
     static void OnSysColorChange();
     static void ApplyMenuBarBrush(HMENU hMenu);
     // While a program makes its main window no popup menu can open, and the

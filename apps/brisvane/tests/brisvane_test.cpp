@@ -29,7 +29,7 @@ namespace {
 const char* const kTestLanguage =
     "[General]\r\n"
     "10000=File-T\r\n12000=Edit-T\r\n14000=View-T\r\n15000=Execute-T\r\n16000=Tools-T\r\n18000=Help-T\r\n"
-    "10050=Logging-T\r\n10100=Exit-T\r\n12030=All-T\r\n12040=None-T\r\n50040=Clean-T\r\n"
+    "10050=Logging-T\r\n10100=Exit-T\r\n12030=All-T\r\n12040=None-T\r\n50040=Clean-T\r\n15070=CleanNow-T\r\n"
     "20050=Title-T\r\n30900=Ready-T\r\n40500=Trace-T\r\n40510=Desc-T\r\n40600=Progress-T\r\n"
     "40810=Restart-T\r\n30020=Yes-T\r\n30030=No-T\r\n40630=Ask-T\r\n"
     "24300=IndexKept-T\r\n24302=NotScheduled-T\r\n24020=Working1\r\n24040=Working0\r\n24060=Done1\r\n24070=Done0\r\n24030=Failed1\r\n24050=Failed0\r\n"
@@ -225,7 +225,7 @@ TEST_F(BrisvaneTest, StartsWithBarsTextsAndTheDefaultSize)
     EXPECT_EQ(" File-T ", Str(MenuText(0, MF_BYPOSITION)));
     EXPECT_EQ(" Help-T ", Str(MenuText(5, MF_BYPOSITION)));
     EXPECT_EQ("Logging-T", Str(MenuText(ID_LOGGING, MF_BYCOMMAND)));
-    EXPECT_EQ("Clean-T", Str(MenuText(ID_EXECUTE_NOW, MF_BYCOMMAND)));
+    EXPECT_EQ("CleanNow-T", Str(MenuText(ID_EXECUTE_NOW, MF_BYCOMMAND)));
     EXPECT_EQ("Browser-T", Str(MenuText(ID_SHOW_BROWSER_TRACES, MF_BYCOMMAND)));
 
     CThemedToolBar& tb = m_frame->ToolBar();
@@ -293,6 +293,16 @@ bool Key(CMainFrame* frame, HWND focus, UINT message, UINT vk, LPARAM lParam)
     return frame->PreTranslateMessage(&msg) != FALSE;
 }
 
+// The highlighted item of an open popup menu, -1 for none.
+int HighlightedItem(HWND popup)
+{
+    HMENU menu = (HMENU)SendMessageA(popup, MN_GETHMENU, 0, 0);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        if (GetMenuState(menu, (UINT)i, MF_BYPOSITION) & MF_HILITE)
+            return i;
+    return -1;
+}
+
 COLORREF PixelOf(HWND w, int x, int y)
 {
     HDC dc = GetDC(w);
@@ -317,20 +327,26 @@ TEST_F(BrisvaneTest, MenuBarTakesAltArrowsAndEscape)
     EXPECT_TRUE(Key(m_frame, focus, WM_KEYDOWN, VK_RIGHT, 0x014D0001));
     EXPECT_EQ(1, bar.GetHotItem());
 
-    // Down opens the Edit popup; Escape closes it and nothing stays hot.
+    // Down opens the Edit popup on its first item; Escape closes it and
+    // Edit stays highlighted; a second Escape leaves the bar.
     HMENU shown = nullptr;
-    int modeWhileOpen = -1;
+    int modeWhileOpen = -1, highlighted = -1;
     bool themed = false;
     EXPECT_TRUE(WhileMenuOpen([&] { Key(m_frame, focus, WM_KEYDOWN, VK_DOWN, 0x01500001); },
                               [&](HWND popup) {
                                   shown = (HMENU)SendMessageA(popup, MN_GETHMENU, 0, 0);
                                   modeWhileOpen = bar.GetMode();
+                                  highlighted = HighlightedItem(popup);
                                   themed = CThemedMenuHook::FindData(popup) != nullptr;
                                   SaveWindowPicture(m_frame->m_hWnd, ScreenshotPath("brisvane-popup.bmp"), popup);
                               }));
     EXPECT_EQ(GetSubMenu(m_frame->Menu().m_hMenu, 1), shown);
     EXPECT_EQ(CThemedMenuBar::MODE_TRACKING, modeWhileOpen);
+    EXPECT_EQ(0, highlighted);
     EXPECT_TRUE(themed) << "the start put the menu hook back";
+    EXPECT_EQ(CThemedMenuBar::MODE_HOT, bar.GetMode());
+    EXPECT_EQ(1, bar.GetHotItem());
+    EXPECT_TRUE(Key(m_frame, focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001));
     EXPECT_EQ(CThemedMenuBar::MODE_IDLE, bar.GetMode());
     EXPECT_EQ(-1, bar.GetHotItem());
 
@@ -348,20 +364,35 @@ TEST_F(BrisvaneTest, MenuBarTakesAltArrowsAndEscape)
     EXPECT_EQ(-1, bar.GetHotItem());
 
     // Right in a popup the mouse opened, nothing highlighted in it, moves on.
+    highlighted = -1;
     EXPECT_TRUE(WhileMenuOpen([&] { bar.TrackPopup(1); },
-                              [&](HWND popup) { PostMessageA(popup, WM_KEYDOWN, VK_RIGHT, 0x014D0001); }));
+                              [&](HWND popup) {
+                                  highlighted = HighlightedItem(popup);
+                                  PostMessageA(popup, WM_KEYDOWN, VK_RIGHT, 0x014D0001);
+                              }));
+    EXPECT_EQ(-1, highlighted);
     EXPECT_EQ(2, bar.GetCurrentItem());
+    EXPECT_EQ(2, bar.GetHotItem()) << "Escape returned to the bar";
+    // A click in the list ends the keyboard mode, and the click goes on.
+    EXPECT_FALSE(Key(m_frame, focus, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 30)));
+    EXPECT_EQ(CThemedMenuBar::MODE_IDLE, bar.GetMode());
 
     // Alt+letter opens a menu and Alt's release goes to its loop: the first
     // F10 afterwards still highlights the first item.
     ASSERT_TRUE(m_frame->Menu().SetItemText(0, " &File-T ", MF_BYPOSITION));
     const UINT letter = 'F';
+    highlighted = -1;
     EXPECT_TRUE(WhileMenuOpen(
         [&] {
             Key(m_frame, focus, WM_SYSKEYDOWN, VK_MENU, ALT_DOWN);
             Key(m_frame, focus, WM_SYSKEYDOWN, letter, 0x20210001);
         },
-        [&](HWND popup) { PostMessageA(popup, WM_SYSKEYUP, VK_MENU, ALT_UP); }));
+        [&](HWND popup) {
+            highlighted = HighlightedItem(popup);
+            PostMessageA(popup, WM_SYSKEYUP, VK_MENU, ALT_UP);
+        }));
+    EXPECT_EQ(0, highlighted);
+    EXPECT_TRUE(Key(m_frame, focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001));
     EXPECT_TRUE(Key(m_frame, focus, WM_SYSKEYDOWN, VK_F10, 0x00440001));
     EXPECT_TRUE(Key(m_frame, focus, WM_SYSKEYUP, VK_F10, (LPARAM)0xC0440001u));
     EXPECT_EQ(0, bar.GetHotItem());
@@ -379,6 +410,8 @@ TEST_F(BrisvaneTest, MenuBarMouseMovesBetweenPopupsAndClosesOnItsOwnItem)
         return pt;
     };
     auto openEdit = [&] {
+        if (bar.GetMode() != CThemedMenuBar::MODE_IDLE) // Escape closed the last popup
+            Key(m_frame, focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
         Key(m_frame, focus, WM_SYSKEYDOWN, VK_MENU, ALT_DOWN);
         Key(m_frame, focus, WM_SYSKEYUP, VK_MENU, ALT_UP);
         Key(m_frame, focus, WM_KEYDOWN, VK_RIGHT, 0x014D0001);

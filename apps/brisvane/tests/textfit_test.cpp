@@ -1,12 +1,15 @@
 // Every text of the main cleaner's windows is shown whole, in each shipped
-// language: the trace list, the preferences pages, a cleaning run's progress
-// window, the cookie manager and the about box.
+// language: the trace list, the preferences pages, the question before a
+// run, a cleaning run's progress window, the cookie manager and the about
+// box. Every menu item and control has an access key of its own.
 #include <gtest/gtest.h>
 #include "pirt.h"
 #include "appdriver.h"
 #include "textfit.h"
+#include "themedmenutext.h"
 #include "Brisvane.h"
 #include "MainFrm.h"
+#include "Settings.h"
 #include "BrisvaneView.h"
 #include "progressdlg.h"
 #include "ManageCookies.h"
@@ -54,13 +57,25 @@ TEST_F(BrisvaneTextFitTest, EveryWindowShowsItsTextsWhole)
         WritePrivateProfileStringA("Preferences", "CloseAfterKill", "no", ini);
         ASSERT_TRUE(StartApp());
         EXPECT_EQ(Cut(), CutTexts(m_frame->m_hWnd)) << "main window";
+        EXPECT_EQ(Cut(), ThemedMenuAccessKeyFaults(m_frame->Menu().m_hMenu)) << "main menu";
         m_frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         SaveWindowPicture(m_frame->m_hWnd, ScreenshotPath((std::string("brisvane-main-") + language + ".bmp").c_str()));
 
-        const std::vector<Cut> pages = CutTextsOfSheetPages(
+        const std::vector<Cut> pages = TextFaultsOfSheetPages(
             GetLngString("General", "30200"), [&] { Command(ID_PREFERENCES); }, 4);
         for (size_t i = 0; i < pages.size(); ++i)
             EXPECT_EQ(Cut(), pages[i]) << "preferences page " << i;
+        // The question before the run, answered No; then the run.
+        WritePrivateProfileStringA("Preferences", "SecurityDelConfirm", "yes", ini);
+        Cut question = {"<not shown>"};
+        DriveModal(
+            AppTitle(), [&] { Command(ID_EXECUTE_NOW); },
+            [&](HWND box) {
+                question = TextFaults(box);
+                PostMessageA(box, WM_COMMAND, IDNO, 0);
+            });
+        EXPECT_EQ(Cut(), question) << "question before a run";
+        WritePrivateProfileStringA("Preferences", "SecurityDelConfirm", "no", ini);
         g_runCut = {"<no run>"};
         g_pfnRunObserver = NoteRunCut;
         Command(ID_EXECUTE_NOW);
@@ -70,11 +85,11 @@ TEST_F(BrisvaneTextFitTest, EveryWindowShowsItsTextsWhole)
 
         CManageCookies cookies;
         ASSERT_TRUE(cookies.Create(CManageCookies::IDD, nullptr));
-        EXPECT_EQ(Cut(), CutTexts(cookies.m_hWnd)) << "cookie manager";
+        EXPECT_EQ(Cut(), TextFaults(cookies.m_hWnd)) << "cookie manager";
         cookies.DestroyWindow();
         CAboutDlg about;
         ASSERT_TRUE(about.Create(CAboutDlg::IDD, nullptr));
-        EXPECT_EQ(Cut(), CutTexts(about.m_hWnd)) << "about box";
+        EXPECT_EQ(Cut(), TextFaults(about.m_hWnd)) << "about box";
         about.DestroyWindow();
     }
 }

@@ -29,13 +29,17 @@ BOOL CALLBACK PressOkOfProcess(HWND wnd, LPARAM pid)
 }
 
 HMENU g_openPopup;
+int g_openHighlight;
 
-// Notes the popup menu that is open and closes it.
+// Notes the popup menu that is open and its highlighted item, and closes it.
 void CALLBACK NoteOpenPopup(HWND, UINT, UINT_PTR, DWORD)
 {
     HWND popup = FindWindowA("#32768", nullptr);
     if (popup && IsWindowVisible(popup)) {
         g_openPopup = (HMENU)SendMessageA(popup, MN_GETHMENU, 0, 0);
+        for (int i = GetMenuItemCount(g_openPopup) - 1; i >= 0; --i)
+            if (GetMenuState(g_openPopup, (UINT)i, MF_BYPOSITION) & MF_HILITE)
+                g_openHighlight = i;
         EndMenu();
     }
 }
@@ -60,6 +64,7 @@ TEST_F(CorvaletTest, TheMenuBarOpensFromTheKeyboard)
     };
     for (const auto& c : cases) {
         g_openPopup = nullptr;
+        g_openHighlight = -1;
         UINT_PTR timer = SetTimer(nullptr, 0, 100, NoteOpenPopup);
         for (MSG key : c.keys) {
             key.hwnd = List()->m_hWnd;
@@ -67,8 +72,52 @@ TEST_F(CorvaletTest, TheMenuBarOpensFromTheKeyboard)
         }
         KillTimer(nullptr, timer);
         EXPECT_EQ(g_openPopup, GetSubMenu(bar, c.popup)) << c.popup;
+        EXPECT_EQ(0, g_openHighlight) << "opened from the keyboard: the first item is highlighted";
         Pump();
     }
+}
+
+TEST_F(CorvaletTest, AltAndALetterReachTheFormsButtonsAndFields)
+{
+    StartApp();
+    AddRow("C:\\Data", "File", "Delete", "a.txt");
+    List()->GetListCtrl().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    HWND form = Form()->m_hWnd;
+    // Alt with the letter the control's text marks, as the loop hands it on.
+    auto pressKeyOf = [&](HWND control) {
+        char text[256] = "";
+        GetWindowTextA(control, text, sizeof(text));
+        SetFocus(List()->m_hWnd);
+        MSG key = {List()->m_hWnd, WM_SYSKEYDOWN, (WPARAM)FwAccessKeyOf(text), 1 << 29};
+        return g_app.PreTranslateMessage(&key) != FALSE;
+    };
+
+    // A label's key takes the keyboard to its field.
+    for (UINT field : {IDC_PLUGIN_NAME, IDC_PLUGIN_VERSION, IDC_PLUGIN_PROVIDER, IDC_PLUGIN_DESCRIPTION}) {
+        HWND edit = GetDlgItem(form, field);
+        ASSERT_TRUE(pressKeyOf(GetWindow(edit, GW_HWNDPREV))) << field;
+        EXPECT_EQ(edit, GetFocus()) << field;
+    }
+    // Add and Properties open the editor: empty, then on the selected row.
+    const struct
+    {
+        UINT button;
+        bool pathShown;
+    } buttons[] = {{ID_ADD, false}, {ID_PROPERTIES, true}};
+    for (const auto& b : buttons) {
+        CString path = "<not shown>";
+        EXPECT_TRUE(DriveModal(
+            GetLngString("Holberin", "21300"), [&] { EXPECT_TRUE(pressKeyOf(GetDlgItem(form, b.button))); },
+            [&](HWND editor) {
+                char text[MAX_PATH] = "";
+                GetDlgItemTextA(editor, IDC_PATH, text, MAX_PATH);
+                path = text;
+                PostMessageA(editor, WM_COMMAND, IDCANCEL, 0);
+            }))
+            << b.button;
+        EXPECT_EQ(!path.IsEmpty(), b.pathShown) << (const char*)path;
+    }
+    EXPECT_EQ(List()->GetRowCount(), 1);
 }
 
 TEST_F(CorvaletTest, TheListMenuIsThemedWithItsImages)
@@ -99,12 +148,24 @@ TEST_F(CorvaletTest, TheListMenuIsThemedWithItsImages)
         EXPECT_TRUE(popup->GetMenuText(ID_ADD, text, MF_BYCOMMAND));
         EXPECT_EQ(text, GetLngString("General", "82100"));
     }
-    // Opened as the keyboard's menu key opens it, for the run's artefacts.
-    List()->GetListCtrl().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    // Opened as the keyboard's menu key opens it: at the focused row, not
+    // over the header.
+    AddRow("C:\\Data", "File", "Delete", "b.txt");
+    CListCtrl& list = List()->GetListCtrl();
+    list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    RECT opened = {};
     EXPECT_TRUE(WhileMenuOpen([&] { List()->SendMessage(WM_CONTEXTMENU, (WPARAM)List()->m_hWnd, MAKELPARAM(-1, -1)); },
                               [&](HWND popup) {
+                                  GetWindowRect(popup, &opened);
                                   SaveWindowPicture(m_frame->m_hWnd, ScreenshotPath("corvalet-context-menu.bmp"), popup);
                               }));
+    CRect row;
+    ASSERT_TRUE(list.GetItemRect(1, &row, LVIR_BOUNDS));
+    list.ClientToScreen(&row);
+    EXPECT_TRUE(row.PtInRect(CPoint(opened.left, opened.top)))
+        << opened.left << "," << opened.top << " outside the row " << row.left << "," << row.top << "-" << row.right
+        << "," << row.bottom;
 }
 
 TEST_F(CorvaletTest, StartUpRegistersTheFileTypeWithAQuotedCommand)

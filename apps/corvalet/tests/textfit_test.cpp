@@ -1,10 +1,12 @@
 // Every text of the plug-in builder's header form and dialogs is shown whole,
-// in each shipped language, and the form keeps its layout from start to start.
+// in each shipped language, every menu item and control has an access key of
+// its own, and the form keeps its layout from start to start.
 #include "corvalet_fixture.h"
 #include "EditorDlg.h"
 #include "RegEdit.h"
 #include "aboutdlg.h"
 #include "textfit.h"
+#include "themedmenutext.h"
 
 using namespace pirt_test;
 
@@ -27,7 +29,7 @@ protected:
         editor.m_strRowAction = action;
         editor.m_strRowDetail = detail;
         EXPECT_TRUE(editor.Create(CEditorDlg::IDD, m_frame));
-        Cut cut = CutTexts(editor.m_hWnd);
+        Cut cut = TextFaults(editor.m_hWnd);
         editor.DestroyWindow();
         return cut;
     }
@@ -70,19 +72,25 @@ TEST_F(CorvaletTextFitTest, FormAndDialogsShowTheirTextsWhole)
         EXPECT_EQ(Cut(),
                   EditorCut("HKEY_CURRENT_USER\\Software\\ProjectX\\Player\\", "ValueList", "DeleteMatch", "Recent"))
             << "editor, registry";
-        // The item list, with the rows the editors were opened on.
-        EXPECT_EQ(Cut(), CutTexts(m_frame->m_hWnd)) << "main window";
+        // The item list, with the rows the editors were opened on; the
+        // form's keys beside the menu bar's.
+        HMENU menu = m_frame->Menu().m_hMenu;
+        EXPECT_EQ(Cut(), TextFaults(m_frame->m_hWnd, ThemedMenuBarTexts(menu))) << "main window";
+        EXPECT_EQ(Cut(), ThemedMenuAccessKeyFaults(menu)) << "main menu";
+        CThemedMenu context;
+        List()->GetListCtrl().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        EXPECT_EQ(Cut(), ThemedMenuAccessKeyFaults(List()->PrepareContextMenu(context))) << "list menu";
 
         CRegEdit browser(m_frame);
         ASSERT_TRUE(browser.Create(CRegEdit::IDD, m_frame));
         browser.Values().SelectKey(HKEY_CURRENT_USER, "Software\\");
         PumpFor(100);
-        EXPECT_EQ(Cut(), CutTexts(browser.m_hWnd)) << "registry browser";
+        EXPECT_EQ(Cut(), TextFaults(browser.m_hWnd)) << "registry browser";
         browser.DestroyWindow();
 
         CAboutDlg about;
         ASSERT_TRUE(about.Create(CAboutDlg::IDD, nullptr));
-        EXPECT_EQ(Cut(), CutTexts(about.m_hWnd)) << "about box";
+        EXPECT_EQ(Cut(), TextFaults(about.m_hWnd)) << "about box";
         about.DestroyWindow();
         CloseApp();
     }

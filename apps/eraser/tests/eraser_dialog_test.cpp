@@ -128,10 +128,10 @@ TEST_F(EraserDialogTest, StartsEmptyWithDeleteAndStartDisabledAndLanguageTexts)
     EXPECT_TRUE(menu.GetMenuText(1, shown, MF_BYPOSITION));
     EXPECT_EQ(" " + Lng("General", "12000") + " ", (const char*)shown);
     EXPECT_TRUE(menu.GetMenuText(IDC_ADD_FILE, shown, MF_BYCOMMAND));
-    EXPECT_EQ(Lng("General", "80600"), (const char*)shown);
+    EXPECT_EQ(Lng("General", "80605"), (const char*)shown);
     EXPECT_TRUE(menu.GetMenuText(ID_ABOUT, shown, MF_BYCOMMAND));
     EXPECT_EQ(Lng("General", "18100"), (const char*)shown);
-    EXPECT_FALSE(Lng("General", "80600").empty());
+    EXPECT_FALSE(Lng("General", "80605").empty());
     CThemedMenuItemData* about = menu.FindRecord(ID_ABOUT);
     ASSERT_NE(nullptr, about);
     ASSERT_NE(nullptr, about->m_pIcons);

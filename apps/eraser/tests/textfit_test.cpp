@@ -1,8 +1,10 @@
-// Every text of the eraser's windows is shown whole, in each shipped language.
+// Every text of the eraser's windows is shown whole, in each shipped language,
+// and every menu item and control has an access key of its own.
 #include "eraser_test_support.h"
 #include "PreferencesDlg.h"
 #include "aboutdlg.h"
 #include "textfit.h"
+#include "themedmenutext.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,8 @@ TEST(EraserTextFitTest, EveryWindowShowsItsTextsWhole)
         dlg.AppendPath(file);
         dlg.ShowWindow(SW_SHOW);
         Pump();
-        EXPECT_EQ(Cut(), CutTexts(dlg.m_hWnd));
+        EXPECT_EQ(Cut(), TextFaults(dlg.m_hWnd, ThemedMenuBarTexts(dlg.m_defaultMenu.m_hMenu)));
+        EXPECT_EQ(Cut(), ThemedMenuAccessKeyFaults(dlg.m_defaultMenu.m_hMenu)) << "menu";
         dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         SaveWindowPicture(dlg.m_hWnd, ScreenshotPath((std::string("eraser-main-") + language + ".bmp").c_str()));
         Cut progress = {"<no run>"};
@@ -42,10 +45,10 @@ TEST(EraserTextFitTest, EveryWindowShowsItsTextsWhole)
 
         CAboutDlg about;
         ASSERT_TRUE(about.Create(CAboutDlg::IDD, nullptr));
-        EXPECT_EQ(Cut(), CutTexts(about.m_hWnd)) << "about box";
+        EXPECT_EQ(Cut(), TextFaults(about.m_hWnd)) << "about box";
         about.DestroyWindow();
 
-        const std::vector<Cut> pages = CutTextsOfSheetPages(
+        const std::vector<Cut> pages = TextFaultsOfSheetPages(
             GetLngString("General", "30200"),
             [] {
                 CPreferencesDlg sheet(GetLngString("General", "30200"), nullptr, 0);

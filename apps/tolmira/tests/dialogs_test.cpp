@@ -420,9 +420,10 @@ TEST_F(TolmiraDialogsTest, PreferencesWriteTheirKeysAndALanguageChangeEndsThePro
     EXPECT_TRUE(g_app.m_pMainWnd != nullptr);
 }
 
-TEST_F(TolmiraDialogsTest, TheKeyboardIsInTheListAtStartAfterADialogAndAfterASearchHit)
+TEST_F(TolmiraDialogsTest, TheKeyboardIsInTheListAtStartAfterADialogAndStaysInTheSearch)
 {
     Plugin("1.dorv", "Alpha", {"[Files]", "File0=C:\\T;Delete;a.txt"});
+    Plugin("2.dorv", "Beta", {"[Files]", "File0=C:\\T;Delete;a.txt"});
     ASSERT_TRUE(StartApp());
     HWND list = List().m_hWnd;
     EXPECT_EQ(list, GetFocus()) << "at start";
@@ -433,13 +434,33 @@ TEST_F(TolmiraDialogsTest, TheKeyboardIsInTheListAtStartAfterADialogAndAfterASea
     }
     EXPECT_EQ(list, GetFocus()) << "after the about box";
 
+    // A hit selects the match alone and leaves the keyboard in the dialog.
+    List().SetItemState(RowOf("Beta"), LVIS_SELECTED, LVIS_SELECTED);
     Command(ID_SEARCH);
     HWND dialog = m_frame->View()->SearchDialog()->m_hWnd;
-    SetFocus(GetDlgItem(dialog, IDC_SEARCH_TEXT));
+    HWND edit = GetDlgItem(dialog, IDC_SEARCH_TEXT);
+    SetFocus(edit);
     SetDlgItemTextA(dialog, IDC_SEARCH_TEXT, "alpha");
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_FIND_NEXT, BN_CLICKED), 0);
     Pump();
+    EXPECT_EQ(1u, List().GetSelectedCount());
     EXPECT_EQ(RowOf("Alpha"), List().GetNextItem(-1, LVNI_SELECTED));
-    EXPECT_EQ(list, GetFocus()) << "after a search hit";
+    EXPECT_EQ(edit, GetFocus()) << "after a search hit";
+
+    // Search again, from the list: the open dialog comes forward, no second one.
+    SetFocus(list);
+    Command(ID_SEARCH);
+    Pump();
+    ASSERT_TRUE(m_frame->View()->SearchDialog() != nullptr);
+    EXPECT_EQ(dialog, m_frame->View()->SearchDialog()->m_hWnd);
+    int dialogs = 0;
+    for (HWND w : VisibleThreadWindows(GetCurrentThreadId())) {
+        char cls[16] = "";
+        GetClassNameA(w, cls, sizeof(cls));
+        dialogs += strcmp(cls, "#32770") == 0;
+    }
+    EXPECT_EQ(1, dialogs);
+    EXPECT_EQ(dialog, GetActiveWindow());
+    EXPECT_EQ(edit, GetFocus());
     DestroyWindow(dialog);
 }

@@ -1,11 +1,13 @@
 // Every text of the recent-work cleaner's windows is shown whole, in each
 // shipped language: preview, properties, search, column chooser, preferences,
 // the run's progress window and the about box. (The plug-in list shows what the plug-in files say, in
-// columns the user sizes.)
+// columns the user sizes.) Every menu item and control has an access key of
+// its own.
 #include <gtest/gtest.h>
 #include "tolmira_test.h"
 #include "appdriver.h"
 #include "textfit.h"
+#include "themedmenutext.h"
 #include "MainFrm.h"
 #include "TolmiraView.h"
 #include "PropertiesDlg.h"
@@ -45,7 +47,7 @@ protected:
             caption, [&] { target->SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0); },
             [&](HWND window) {
                 Sleep(100);
-                cut = CutTexts(window);
+                cut = TextFaults(window);
                 PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
             }));
         return cut;
@@ -84,6 +86,15 @@ TEST_F(TolmiraTextFitTest, EveryWindowShowsItsTextsWhole)
                 list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         }
 
+        EXPECT_EQ(Cut(), ThemedMenuAccessKeyFaults(m_frame->Menu().m_hMenu)) << "main menu";
+        CThemedMenu context;
+        EXPECT_EQ(Cut(), ThemedMenuAccessKeyFaults(m_frame->View()->PrepareContextMenu(context))) << "list menu";
+        Cut columnMenu = {"<not shown>"};
+        WhileMenuOpen([&] { m_frame->View()->ShowColumnMenu(); },
+                      [&](HWND popup) {
+                          columnMenu = ThemedMenuAccessKeyFaults((HMENU)SendMessageA(popup, MN_GETHMENU, 0, 0));
+                      });
+        EXPECT_EQ(Cut(), columnMenu) << "column menu";
         EXPECT_EQ(Cut(), ModalCut(GetLngString("General", "50030"), ID_EXECUTE_PREVIEW, m_frame)) << "preview";
         EXPECT_EQ(Cut(),
                   ModalCut(GetLngString("General", "40270", "not found"), ID_CHOOSE_COLS_ON_VIEW, m_frame->View()))
@@ -94,15 +105,15 @@ TEST_F(TolmiraTextFitTest, EveryWindowShowsItsTextsWhole)
         properties.m_version = "12.0.4518";
         properties.m_path = file;
         ASSERT_TRUE(properties.Create(CPropertiesDlg::IDD, nullptr));
-        EXPECT_EQ(Cut(), CutTexts(properties.m_hWnd)) << "properties";
+        EXPECT_EQ(Cut(), TextFaults(properties.m_hWnd)) << "properties";
         properties.DestroyWindow();
 
         CSearchDlg* search = new CSearchDlg(&list, m_frame->View());
         ASSERT_TRUE(search->Create(CSearchDlg::IDD, m_frame->View()));
-        EXPECT_EQ(Cut(), CutTexts(search->m_hWnd)) << "search";
+        EXPECT_EQ(Cut(), TextFaults(search->m_hWnd)) << "search";
         search->DestroyWindow(); // the object goes with its window
 
-        const std::vector<Cut> pages = CutTextsOfSheetPages(
+        const std::vector<Cut> pages = TextFaultsOfSheetPages(
             GetLngString("General", "30200"), [&] { Command(ID_PREFERENCES); }, 3);
         for (size_t i = 0; i < pages.size(); ++i)
             EXPECT_EQ(Cut(), pages[i]) << "preferences page " << i;
@@ -116,7 +127,7 @@ TEST_F(TolmiraTextFitTest, EveryWindowShowsItsTextsWhole)
 
         CAboutDlg about;
         ASSERT_TRUE(about.Create(CAboutDlg::IDD, nullptr));
-        EXPECT_EQ(Cut(), CutTexts(about.m_hWnd)) << "about box";
+        EXPECT_EQ(Cut(), TextFaults(about.m_hWnd)) << "about box";
         about.DestroyWindow();
     }
 }

@@ -30,6 +30,7 @@ const char* const kTestLanguage =
     "10010=New-T\r\n10050=Logging-T\r\n50040=Run-T\r\n50000=NewButton-T\r\n12030=All-T\r\n12040=None-T\r\n"
     "12050=Delete-T\r\n12060=Properties-T\r\n12100=Installed-T\r\n14040=Arrange-T\r\n20070=Title-T\r\n"
     "40732=Name-T\r\n40510=Desc-T\r\n40741=Version-T\r\n30740=Path-T\r\n40630=Ask-T\r\n30020=Yes-T\r\n30030=No-T\r\n"
+    "14044=ByProvider-T\r\n"
     "50030=Preview-T\r\n24020=Working1\r\n24040=Working0\r\n24060=Done1\r\n24070=Done0\r\n24030=Failed1\r\n24050=Failed0\r\n"
     "24410=NotInCodePage-T\r\n"
     "[Farnoch]\r\n"
@@ -291,7 +292,7 @@ TEST_F(TolmiraTest, FrameCarriesTextsBarsAndCommandStates)
     EXPECT_TRUE(frameMenu.GetMenuText(0, menuText, MF_BYPOSITION));
     EXPECT_EQ(" File-T ", Str(menuText));
     EXPECT_TRUE(frameMenu.GetMenuText(ID_ARRANGE_MANUFACTURER, menuText, MF_BYCOMMAND));
-    EXPECT_EQ("Provider-T", Str(menuText));
+    EXPECT_EQ("ByProvider-T", Str(menuText));
     CThemedMenu* viewMenu = CThemedMenu::FromHandleThemed(GetSubMenu(frameMenu.m_hMenu, 2));
     ASSERT_TRUE(viewMenu != nullptr);
     EXPECT_TRUE(viewMenu->GetMenuText(3, menuText, MF_BYPOSITION));

@@ -44,7 +44,11 @@ public:
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     virtual BOOL OnIdle(LONG lCount);
     virtual CWnd* GetMainWnd() { return m_pMainWnd; }
+    // Fetches one message into m_msgCur and handles it; FALSE on WM_QUIT.
     BOOL PumpMessage();
+    // Whether a handled message may have changed what idle work shows (the
+    // command states of the bars): all but mouse moves, timers and paints.
+    static BOOL IsIdleMessage(const MSG* pMsg);
     // The recent-file commands (ID_FILE_MRU_FILE1 and up) and ID_APP_EXIT
     // (closes the main window) are handled here.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
@@ -53,6 +57,8 @@ public:
     // none for 0) and reads it from the profile; ExitInstance writes it back.
     CRecentFileList* m_pRecentFileList;
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    // The message the loop fetched last (PumpMessage).
+    MSG m_msgCur;
     virtual void AddToRecentFileList(const char* pszPathName);
     // Opens a document file through the first document template (command
     // line, dropped file, recent-file list); null when it was not opened.

@@ -134,6 +134,12 @@ public:
         return nItem;
     }
 
+    // Where the list's context menu opens (screen coordinates): at pt, or,
+    // when the keyboard asked for it (pt -1,-1: Shift+F10, the Menu key), at
+    // the focused row (else the first selected one) when it is in view, else
+    // at the top of the rows, below the header.
+    CPoint GetContextMenuPoint(CPoint pt) const;
+
     // Sorting: pfnCompare(lParam1, lParam2, lParamSort) on the items' data.
     BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
     {

@@ -116,6 +116,11 @@ private:
     // the form's controls, then the next pane. FALSE when the key is not one
     // of them or the frame holds no form.
     BOOL MoveTabFocus(const MSG* pMsg);
+    // Alt+letter on the controls of a form view, as a dialog takes it: the
+    // button with that access key is pressed (a check or radio box also
+    // takes the focus), a label's key moves the focus to the control after
+    // it. FALSE when the key is no such combination or no control has it.
+    BOOL PressFormAccessKey(const MSG* pMsg);
 };
 
 // Frame kinds that the programs do not create (multi-document frames and

@@ -296,5 +296,9 @@ protected:
 
 inline HWND SafeHwnd(const CWnd* pWnd) { return pWnd != nullptr ? pWnd->m_hWnd : nullptr; }
 
+// The access key of a control's or a menu item's text, upper-cased: the
+// character after its first '&' that is not doubled; 0 when it has none.
+FW_API char FwAccessKeyOf(const char* pszText);
+
 // Dispatches one call to a message-map entry's thunk; used by the framework.
 FW_API BOOL FwDispatch(CCmdTarget* pTarget, const AFX_MSGMAP_ENTRY* pEntry, FW_MSGCALL& call);

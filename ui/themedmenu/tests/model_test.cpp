@@ -324,6 +324,27 @@ TEST(ThemedMenuArithmetic, Table)
     plain.AppendMenu(MF_STRING, 6, "&open", -1);
     add("menu char O, second item", 0x20001, CThemedMenu::OnMenuChar('O', 0, &plain));
     add("menu char o, second item", 0x20001, CThemedMenu::OnMenuChar('o', 0, &plain));
+    // Items sharing a key: each press highlights the next of them, round.
+    CThemedMenu shared;
+    shared.CreatePopupMenu();
+    shared.AppendMenu(MF_STRING, 7, "&Arrange by", -1);
+    shared.AppendMenu(MF_STRING, 8, "&Refresh", -1);
+    shared.AppendMenu(MF_STRING, 9, "Show &all", -1);
+    auto highlight = [&](int pos) {
+        for (int i = 0; i < 3; ++i) {
+            MENUITEMINFOA info = {sizeof(info), MIIM_STATE};
+            info.fState = i == pos ? MFS_HILITE : 0;
+            ::SetMenuItemInfoA(shared.m_hMenu, (UINT)i, TRUE, &info);
+        }
+    };
+    add("shared key, none highlighted", 0x30000, CThemedMenu::OnMenuChar('a', 0, &shared));
+    highlight(0);
+    add("shared key, after the first", 0x30002, CThemedMenu::OnMenuChar('a', 0, &shared));
+    highlight(1);
+    add("shared key, after another item", 0x30002, CThemedMenu::OnMenuChar('A', 0, &shared));
+    highlight(2);
+    add("shared key, after the last", 0x30000, CThemedMenu::OnMenuChar('a', 0, &shared));
+    add("a key of one item, among shared ones", 0x20001, CThemedMenu::OnMenuChar('r', 0, &shared));
 
     // Popup placement on a 1024 x 768 monitor.
     CRect monitor(0, 0, 1024, 768);
