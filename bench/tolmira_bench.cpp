@@ -11,6 +11,9 @@
 //                                                 from <count> plug-in files
 //                                                 beside its limit, a plain
 //                                                 loop reading the same files
+//   tolmira_bench sort <count> [rounds]            times a sort of the shown list
+//                                                 by a column beside its limit,
+//                                                 the list's own LVM_SORTITEMSEX
 //   tolmira_bench split <count>                    times the parts of a refill
 //                                                 and of a start
 //   tolmira_bench seed <count>                     leaves <count> plug-ins and
@@ -36,9 +39,9 @@
 #include "pluginfile.h"
 #include "services.h"
 #include "sortsettings.h"
-#include "themedmenu.h"
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -278,6 +281,61 @@ int TimeRefresh(int count, int rounds)
     return rows == count && read == count ? 0 : 1;
 }
 
+// The limit of a sort: the list control's own sort (LVM_SORTITEMSEX) of the
+// same rows by the same column, comparing the column's texts as the list's
+// sort does (case-sensitive, byte by byte).
+struct CPlainSort
+{
+    HWND list;
+    int column;
+    static int CALLBACK Compare(LPARAM a, LPARAM b, LPARAM self)
+    {
+        const CPlainSort* sort = reinterpret_cast<const CPlainSort*>(self);
+        char ta[MAX_PATH] = "", tb[MAX_PATH] = "";
+        ListView_GetItemText(sort->list, (int)a, sort->column, ta, MAX_PATH);
+        ListView_GetItemText(sort->list, (int)b, sort->column, tb, MAX_PATH);
+        return std::strcmp(ta, tb);
+    }
+};
+
+// Rounds of a sort of the shown list by a header click (by path, the rows
+// standing in name order) beside the plain sort of the same rows, taking
+// turns; each until the list is painted.
+int TimeSort(int count, int rounds)
+{
+    if (Seed(count) != 0)
+        return 1;
+    CTolmiraView* view = StartProgram();
+    if (!view)
+        return 1;
+    CListCtrl& list = view->GetListCtrl();
+    BOOL same = TRUE;
+    for (int r = 0; r < rounds; ++r) {
+        view->RefreshPluginList(); // by name
+        CPlainSort plain = {list.m_hWnd, COLUMN_PATH};
+        double start = Now();
+        ::SendMessageA(list.m_hWnd, LVM_SORTITEMSEX, (WPARAM)&plain, (LPARAM)&CPlainSort::Compare);
+        list.UpdateWindow();
+        const double limit = Now() - start;
+        std::vector<CString> plainOrder;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            plainOrder.push_back(list.GetItemText(i, COLUMN_PATH));
+        view->RefreshPluginList(); // by name again
+        start = Now();
+        view->SortByColumn(COLUMN_PATH);
+        list.UpdateWindow();
+        const double sort = Now() - start;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            same = same && list.GetItemText(i, COLUMN_PATH) == plainOrder[i];
+        view->SortByColumn(COLUMN_NAME); // the next round's rows stand in name order again
+        std::printf("sortlimit %.1f\nsort %.1f\n", limit, sort);
+    }
+    const int rows = list.GetItemCount();
+    StopProgram();
+    std::printf("rows %d\n", rows);
+    return rows == count && same ? 0 : 1;
+}
+
 // Where a refill's time goes: each of its parts on its own over the same
 // files, as the list did them and as it does them now.
 int TimeSplit(int count)
@@ -379,11 +437,6 @@ int TimeSplit(int count)
         list.UpdateWindow();
     };
     timed("rows into the list, redraw off (unticked: no tick is written)", fillRows);
-    timed("the same with the themed menus' message hook off", [&] {
-        CThemedMenu::SuspendMenuHook();
-        fillRows();
-        CThemedMenu::ResumeMenuHook();
-    });
     const double start = Now();
     view->RefreshPluginList();
     std::printf("split %.1f whole refill\n", Now() - start);
@@ -402,9 +455,6 @@ int TimeSplit(int count)
         view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         view->UpdateWindow();
     });
-    // A sort of the shown list (as a click on a header does): the same rows
-    // into another order, row by row in the list, as refills sorted before.
-    timed("sort of the shown rows in the list", [&] { view->SortByColumn(COLUMN_PATH); });
     StopProgram();
     std::printf("split %.1f the same start without plug-ins (the window alone)\n", startAlone);
     return 0;
@@ -424,6 +474,8 @@ int main(int argc, char** argv)
         return TimeRd(argv[2]);
     if (argc >= 3 && std::string(argv[1]) == "refresh")
         return TimeRefresh(std::atoi(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 1);
+    if (argc >= 3 && std::string(argv[1]) == "sort")
+        return TimeSort(std::atoi(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 1);
     if (argc >= 3 && std::string(argv[1]) == "split")
         return TimeSplit(std::atoi(argv[2]));
     if (argc >= 3 && std::string(argv[1]) == "seed")
@@ -437,6 +489,6 @@ int main(int argc, char** argv)
     std::fprintf(
         stderr,
         "usage: tolmira_bench make <folder> <files> <plug-in> | folders <folder> <count> <plug-in> | run <plug-in> |"
-        " rd <folder> | refresh <count> [rounds] | split <count> | seed <count> | samples | loop | start <program> <rows>\n");
+        " rd <folder> | refresh <count> [rounds] | sort <count> [rounds] | split <count> | seed <count> | samples | loop | start <program> <rows>\n");
     return 2;
 }

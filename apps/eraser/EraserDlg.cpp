@@ -107,8 +107,6 @@ BOOL CEraserDlg::OnInitDialog()
     InitButtons();
     SetLanguageTexts();
     InstallKeyHook();
-    // Popup menus may open from now on.
-    CThemedMenu::ResumeMenuHook();
     return TRUE;
 }
 

@@ -734,7 +734,7 @@ void CListViewEx::ShowColumnMenu()
             return;
     }
     // Owner-drawn items: the list view measures and draws them through the menu.
-    int chosen = (int)::TrackPopupMenu(menu.m_hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, m_hWnd, nullptr);
+    int chosen = CThemedMenu::TrackPopup(menu.m_hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, m_hWnd);
     if (chosen > 0)
         m_header.ShowColumn(chosen - 1, !m_header.IsColumnVisible(chosen - 1));
 }

@@ -1,7 +1,8 @@
 // The menu hook: probes the system once, builds the twelve themes, and
-// decorates every popup-menu window of the user-interface thread.
+// decorates every popup-menu window of the user-interface thread. The hook
+// is up only while a menu loop runs: it sees every message the thread sends,
+// and outside a menu no popup-menu window is made.
 #include "menutheme.h"
-#include <new>
 
 namespace {
 const char kOldProcProp[] = "OldMenuProc";
@@ -40,8 +41,7 @@ void FrameIn(CDC* pDC, const CRect& r, COLORREF c) { pDC->Draw3dRect(&r, c, c); 
 static CThemedMenuHook g_menuHook;
 
 HHOOK CThemedMenuHook::s_hHook = nullptr;
-BOOL CThemedMenuHook::s_bSuspended = FALSE;
-BOOL CThemedMenuHook::s_bOwed = FALSE;
+BOOL CThemedMenuHook::s_bFailureTold = FALSE;
 void (*CThemedMenuHook::s_pfnFailed)() = nullptr;
 PFN_SETMENUHOOK g_pfnSetMenuHook = ::SetWindowsHookExA;
 
@@ -163,42 +163,42 @@ CThemedMenuHook::CThemedMenuHook() : m_hUxTheme(nullptr), m_hMsimg(nullptr)
             g_pCurrentTheme = p;
             break;
         }
-    if (!s_hHook) {
-        s_hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, CallWndProcHook, nullptr, ::GetCurrentThreadId());
-        if (!s_hHook)
-            throw std::bad_alloc();
+}
+
+BOOL CThemedMenu::BeginMenuLoop()
+{
+    HHOOK& hook = CThemedMenuHook::s_hHook;
+    if (!hook) {
+        const int kTries = 3;
+        for (int i = 0; i < kTries && !hook; ++i)
+            hook = g_pfnSetMenuHook(WH_CALLWNDPROC, CThemedMenuHook::CallWndProcHook, nullptr, ::GetCurrentThreadId());
+        if (!hook) {
+            // This menu keeps the system's look; the next one tries again.
+            // The program hears of it once, when it first happens.
+            if (!CThemedMenuHook::s_bFailureTold && CThemedMenuHook::s_pfnFailed)
+                CThemedMenuHook::s_pfnFailed();
+            CThemedMenuHook::s_bFailureTold = TRUE;
+            return FALSE;
+        }
+        CThemedMenuHook::s_bFailureTold = FALSE;
+    }
+    // A popup the system made before its menu loop began (a tracked popup's
+    // window, under Wine) is taken over now.
+    ::EnumThreadWindows(::GetCurrentThreadId(), CThemedMenuHook::AdoptMenuWindow, 0);
+    return TRUE;
+}
+
+void CThemedMenu::EndMenuLoop()
+{
+    SetLastPopup(nullptr);
+    HHOOK& hook = CThemedMenuHook::s_hHook;
+    if (hook) {
+        ::UnhookWindowsHookEx(hook);
+        hook = nullptr;
     }
 }
 
-void CThemedMenu::SuspendMenuHook()
-{
-    if (!CThemedMenuHook::s_hHook)
-        return;
-    ::UnhookWindowsHookEx(CThemedMenuHook::s_hHook);
-    CThemedMenuHook::s_hHook = nullptr;
-    CThemedMenuHook::s_bSuspended = TRUE;
-}
-
-BOOL CThemedMenu::ResumeMenuHook()
-{
-    if (!CThemedMenuHook::s_bSuspended)
-        return CThemedMenuHook::s_hHook != nullptr;
-    const int kTries = 3;
-    for (int i = 0; i < kTries && !CThemedMenuHook::s_hHook; ++i)
-        CThemedMenuHook::s_hHook =
-            g_pfnSetMenuHook(WH_CALLWNDPROC, CThemedMenuHook::CallWndProcHook, nullptr, ::GetCurrentThreadId());
-    if (CThemedMenuHook::s_hHook) {
-        CThemedMenuHook::s_bSuspended = FALSE;
-        CThemedMenuHook::s_bOwed = FALSE;
-        return TRUE;
-    }
-    // Still suspended: the next resume and the next popup try again. The
-    // program hears of it once, when it first happens.
-    if (!CThemedMenuHook::s_bOwed && CThemedMenuHook::s_pfnFailed)
-        CThemedMenuHook::s_pfnFailed();
-    CThemedMenuHook::s_bOwed = TRUE;
-    return FALSE;
-}
+BOOL CThemedMenuHook::IsHookInstalled() { return s_hHook != nullptr; }
 
 void CThemedMenu::SetMenuHookFailureHandler(void (*pfnFailed)()) { CThemedMenuHook::s_pfnFailed = pfnFailed; }
 
@@ -230,8 +230,8 @@ CThemedMenuHook::~CThemedMenuHook()
 
 LRESULT CALLBACK CThemedMenuHook::CallWndProcHook(int nCode, WPARAM wParam, LPARAM lParam)
 {
+    const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
     if (nCode == HC_ACTION) {
-        const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
         switch (p->message) {
         case WM_CREATE: SubclassMenuWindow(p->hwnd, FALSE); break;
         case WM_MENU_SHOWN: SubclassMenuWindow(p->hwnd, TRUE); break;
@@ -240,14 +240,21 @@ LRESULT CALLBACK CThemedMenuHook::CallWndProcHook(int nCode, WPARAM wParam, LPAR
             // names, not the window that happened to show it.
             CThemedMenu::OnUnInitMenuPopup((HMENU)p->wParam);
             break;
-        case WM_EXITMENULOOP: CThemedMenu::SetLastPopup(nullptr); break;
         // A popup is measured and drawn with the settings as they are now.
-        case WM_INITMENUPOPUP:
-        case WM_SETTINGCHANGE: ForgetMenuSettings(); break;
-        case WM_DISPLAYCHANGE: ForgetThemedSurface(); break;
+        case WM_INITMENUPOPUP: ForgetMenuSettings(); break;
         }
     }
-    return ::CallNextHookEx(s_hHook, nCode, wParam, lParam);
+    LRESULT result = ::CallNextHookEx(s_hHook, nCode, wParam, lParam);
+    if (nCode == HC_ACTION && p->message == WM_EXITMENULOOP)
+        CThemedMenu::EndMenuLoop();
+    return result;
+}
+
+BOOL CALLBACK CThemedMenuHook::AdoptMenuWindow(HWND hWnd, LPARAM)
+{
+    if (!FindData(hWnd))
+        Subclass(hWnd, ::IsWindowVisible(hWnd), TRUE);
+    return TRUE;
 }
 
 std::map<HWND, CMenuHookData*>& CThemedMenuHook::Map()
@@ -276,7 +283,9 @@ void CThemedMenuHook::ResolveMenu(HWND hWnd, CMenuHookData* pData)
     pData->bThemed = bThemed;
 }
 
-BOOL CThemedMenuHook::SubclassMenuWindow(HWND hWnd, BOOL bVisible)
+BOOL CThemedMenuHook::SubclassMenuWindow(HWND hWnd, BOOL bVisible) { return Subclass(hWnd, bVisible, bVisible); }
+
+BOOL CThemedMenuHook::Subclass(HWND hWnd, BOOL bVisible, BOOL bMade)
 {
     char cls[16] = "";
     if (!::GetClassNameA(hWnd, cls, sizeof(cls)) || lstrcmpA(cls, "#32768") != 0)
@@ -310,7 +319,7 @@ BOOL CThemedMenuHook::SubclassMenuWindow(HWND hWnd, BOOL bVisible)
     ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)&MenuWindowProc);
     // While the system creates the window it cannot name its menu yet: the
     // menu is asked once the original WM_CREATE has run.
-    if (bVisible) {
+    if (bMade) {
         ResolveMenu(hWnd, pData);
         if (!pData->bThemed) {
             UnsubclassMenuWindow(hWnd);
@@ -457,16 +466,6 @@ LRESULT CALLBACK CThemedMenuHook::MenuWindowProc(HWND hWnd, UINT msg, WPARAM wPa
                 GetScreenBackground(hWnd);
             if (bPrinting)
                 return 0;
-        }
-        break;
-    case WM_PAINT:
-        // Painting sends every item to the owner (WM_DRAWITEM) and makes no
-        // window: the hook need not see those messages.
-        if (CThemedMenuHook::s_hHook) {
-            CThemedMenu::SuspendMenuHook();
-            LRESULT r = ::CallWindowProcA(saved, hWnd, msg, wParam, lParam);
-            CThemedMenu::ResumeMenuHook();
-            return r;
         }
         break;
     case WM_KEYDOWN: g_dwLastKeyPos = ::GetMessagePos(); break;

@@ -94,6 +94,12 @@ public:
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        // What the menus keep of the system's settings and of the display is
+        // read again after a change.
+        if (message == WM_SETTINGCHANGE)
+            ForgetMenuSettings();
+        else if (message == WM_DISPLAYCHANGE)
+            ForgetThemedSurface();
         LRESULT result = T::WindowProc(message, wParam, lParam);
         // Painting and activation redraw the menu area: the line goes back over it.
         if ((message == WM_NCPAINT || message == WM_PAINT || message == WM_ACTIVATE || message == WM_ACTIVATEAPP) &&
@@ -103,6 +109,8 @@ public:
     }
     afx_msg LRESULT OnEnterMenuLoop(WPARAM, LPARAM)
     {
+        // The menu hook decorates the popups of this loop until it ends.
+        CThemedMenu::BeginMenuLoop();
         m_bInMenuLoop = TRUE;
         StopHotTracking();
         return this->Default();

@@ -614,9 +614,6 @@ void CThemedMenu::RedrawBarItem()
 
 void CThemedMenu::OnInitMenuPopup(HWND hOwner, HMENU hPopup, UINT, BOOL)
 {
-    // This popup's window is made already; the next one is themed again.
-    if (CThemedMenuHook::s_bOwed)
-        ResumeMenuHook();
     SetLastPopup(hPopup);
     if (!::IsMenu(hPopup))
         return;
@@ -1045,5 +1042,14 @@ BOOL CThemedMenu::TrackPopupMenuOnMonitor(CMenu* pMenu, UINT nFlags, LPCRECT pAn
     int expected = pThemed ? (int)pThemed->GetMenuItemCount() * (pThemed->m_nIconHeight + 7) : 0;
     POINT pt;
     nFlags = GetPopupPlacement(nFlags, pAnchor, &monitor, expected, bRtl, bVertical, pt);
-    return ::TrackPopupMenu(pMenu->m_hMenu, nFlags, pt.x, pt.y, 0, SafeHwnd(pOwner), pAnchor);
+    return TrackPopup(pMenu->m_hMenu, nFlags, pt.x, pt.y, SafeHwnd(pOwner), pAnchor);
+}
+
+BOOL CThemedMenu::TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, HWND hOwner, LPCRECT pExclude)
+{
+    BeginMenuLoop();
+    BOOL result = ::TrackPopupMenu(hMenu, nFlags, x, y, 0, hOwner, pExclude);
+    // Also where the owner was told of no menu loop (TPM_NONOTIFY).
+    EndMenuLoop();
+    return result;
 }

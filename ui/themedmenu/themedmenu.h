@@ -6,7 +6,7 @@
 class CThemedMenu;
 class CMenuTheme;
 
-// How the menu hook is put in place (SetWindowsHookExA; tests make it fail).
+// How the menu hook is put up (SetWindowsHookExA; tests make it fail).
 typedef HHOOK(WINAPI* PFN_SETMENUHOOK)(int, HOOKPROC, HINSTANCE, DWORD);
 extern PFN_SETMENUHOOK g_pfnSetMenuHook;
 
@@ -95,16 +95,18 @@ public:
     static LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
     static void OnSysColorChange();
     static void ApplyMenuBarBrush(HMENU hMenu);
-    // While a program makes its main window no popup menu can open, and the
-    // menu hook would only slow down every message sent meanwhile: Suspend
-    // takes it off until Resume (each does nothing when there is nothing to
-    // take off or to put back).
-    // A resume that cannot put the hook back (after a few tries) returns
-    // FALSE, is tried again at the next popup that a themed window opens,
-    // and calls the failure handler the first time.
-    static void SuspendMenuHook();
-    static BOOL ResumeMenuHook();
+    // The menu hook is up from the start of a menu loop to its end: frames
+    // and dialogs begin a loop at WM_ENTERMENULOOP, TrackPopup around the
+    // popup it shows, and the hook ends it at the WM_EXITMENULOOP of any
+    // window of the thread. Begin is FALSE when the hook could not be put up.
+    static BOOL BeginMenuLoop();
+    static void EndMenuLoop();
+    // Told when the menu hook cannot be put up for a menu (once, until it
+    // could be put up again): that menu keeps the system's look.
     static void SetMenuHookFailureHandler(void (*pfnFailed)());
+    // Shows a popup menu (the system's TrackPopupMenu, same result) with the
+    // menu hook up while it is open: how every themed popup is opened.
+    static BOOL TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, HWND hOwner, LPCRECT pExclude = nullptr);
     static BOOL TrackPopupMenuOnMonitor(CMenu* pMenu, UINT nFlags, LPCRECT pAnchor, CWnd* pOwner, BOOL bVertical);
     // Where a popup of the expected height opens next to the anchor inside
     // the monitor rectangle; returns the TPM_ flags to use.

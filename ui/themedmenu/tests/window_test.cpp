@@ -182,36 +182,78 @@ TEST_F(WindowTest, SystemMenuIdsWhileOpen)
     EXPECT_FALSE(has(after, SC_CLOSE + 1));
 }
 
-TEST_F(WindowTest, PopupsAreDecoratedAgainOnceTheHookResumes)
+// The menu hook is up only while a menu is open, however the menu opens,
+// and every popup of those menus is decorated.
+TEST_F(WindowTest, TheMenuHookIsUpOnlyWhileAMenuIsOpen)
 {
+    EXPECT_FALSE(CThemedMenuHook::IsHookInstalled()) << "after the frame was made and shown";
     HMENU hFile = ::GetSubMenu(m_pFrame->m_defaultMenu.m_hMenu, 0);
-    auto decorated = [&] {
-        BOOL seen = FALSE;
-        WhileMenuOpen([&] { seen = CThemedMenuHook::FindData(FindPopupWindow()) != nullptr; });
-        ::TrackPopupMenu(hFile, TPM_LEFTALIGN, 100, 100, 0, m_hWnd, nullptr);
-        Pump(10);
+    CWnd plain; // a window of no themed class owns the popup
+    ASSERT_TRUE(plain.CreateEx(0, CWnd::GetDefaultClassName(), "plain", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 50,
+                               200, 100, nullptr, nullptr));
+    RECT icon;
+    ::GetWindowRect(m_hWnd, &icon);
+    const LPARAM onIcon = MAKELPARAM(icon.left + 12, icon.top + 12);
+    const struct
+    {
+        const char* what;
+        std::function<void(HWND)> open;
+    } ways[] = {
+        {"tracked for a themed frame", [&](HWND h) { ::TrackPopupMenu(hFile, TPM_LEFTALIGN, 100, 100, 0, h, nullptr); }},
+        {"the layer's popup for a plain window",
+         [&](HWND) { CThemedMenu::TrackPopup(hFile, TPM_RETURNCMD, 100, 100, plain.m_hWnd); }},
+        {"the layer's popup on its monitor",
+         [&](HWND) {
+             CRect anchor(100, 100, 140, 120);
+             CThemedMenu::TrackPopupMenuOnMonitor(CMenu::FromHandle(hFile), TPM_LEFTALIGN, &anchor, m_pFrame, FALSE);
+         }},
+        {"the system menu by Alt+Space", [](HWND h) { ::PostMessageA(h, WM_SYSCOMMAND, SC_KEYMENU, ' '); }},
+        {"the system menu by a click on the icon",
+         [&](HWND h) { ::PostMessageA(h, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, onIcon); }},
+        {"the window menu by its access key", [](HWND h) { ::PostMessageA(h, WM_SYSCOMMAND, SC_KEYMENU, 'e'); }},
+    };
+    auto open = [&](const std::function<void(HWND)>& how) {
+        struct
+        {
+            BOOL open = FALSE, hooked = FALSE, decorated = FALSE;
+        } seen;
+        WhileMenuOpen([&] {
+            HWND hPopup = FindPopupWindow();
+            seen.open = hPopup != nullptr;
+            seen.hooked = CThemedMenuHook::IsHookInstalled();
+            seen.decorated = CThemedMenuHook::FindData(hPopup) != nullptr;
+        });
+        how(m_hWnd);
+        Pump(300);
         return seen;
     };
-    CThemedMenu::SuspendMenuHook();
-    CThemedMenu::SuspendMenuHook();
-    EXPECT_FALSE(decorated());
-    EXPECT_TRUE(CThemedMenu::ResumeMenuHook());
-    EXPECT_TRUE(decorated());
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        auto seen = open(way.open);
+        ASSERT_TRUE(seen.open);
+        EXPECT_TRUE(seen.hooked);
+        EXPECT_TRUE(seen.decorated);
+        EXPECT_FALSE(CThemedMenuHook::IsHookInstalled()) << "after the menu";
+    }
 
-    // A hook that cannot be put back is tried again, the program told once,
-    // and the next popup of a themed window puts it back.
+    // A hook that cannot be put up is tried again, the program told once,
+    // and the next menu puts it up.
     g_hookTries = g_hookFailuresTold = 0;
     CThemedMenu::SetMenuHookFailureHandler([] { ++g_hookFailuresTold; });
     g_pfnSetMenuHook = RefuseHook;
-    CThemedMenu::SuspendMenuHook();
-    EXPECT_FALSE(CThemedMenu::ResumeMenuHook());
-    EXPECT_FALSE(CThemedMenu::ResumeMenuHook());
+    for (const auto& way : {ways[0], ways[2]}) {
+        SCOPED_TRACE(way.what);
+        auto seen = open(way.open);
+        EXPECT_TRUE(seen.open);
+        EXPECT_FALSE(seen.decorated);
+    }
     EXPECT_GT(g_hookTries, 2);
     EXPECT_EQ(1, g_hookFailuresTold);
     g_pfnSetMenuHook = ::SetWindowsHookExA;
     CThemedMenu::SetMenuHookFailureHandler(nullptr);
-    decorated(); // its window was made before it asked
-    EXPECT_TRUE(decorated());
+    EXPECT_TRUE(open(ways[0].open).decorated);
+    EXPECT_FALSE(CThemedMenuHook::IsHookInstalled());
+    plain.DestroyWindow();
 }
 
 // A changed display makes the kept drawing surface anew.
