@@ -329,7 +329,7 @@ TEST_F(BrisvaneTest, MenuBarTakesAltArrowsAndEscape)
                               }));
     EXPECT_EQ(GetSubMenu(m_frame->Menu().m_hMenu, 1), shown);
     EXPECT_EQ(CThemedMenuBar::MODE_TRACKING, modeWhileOpen);
-    EXPECT_TRUE(themed) << "the start put the menu hook back";
+    EXPECT_TRUE(themed);
     EXPECT_EQ(CThemedMenuBar::MODE_IDLE, bar.GetMode());
     EXPECT_EQ(-1, bar.GetHotItem());
 
