@@ -298,9 +298,19 @@ struct CPlainSort
     }
 };
 
+// Whether the list's rows stand in ascending order of a column.
+BOOL IsSortedBy(CListCtrl& list, int column)
+{
+    for (int i = 1; i < list.GetItemCount(); ++i)
+        if (list.GetItemText(i - 1, column).Compare(list.GetItemText(i, column)) > 0)
+            return FALSE;
+    return TRUE;
+}
+
 // Rounds of a sort of the shown list by a header click (by path, the rows
 // standing in name order) beside the plain sort of the same rows, taking
-// turns; each until the list is painted.
+// turns; each until the list is painted. (Under Wine the plain sort leaves
+// some rows out of order: its indexes move while it sorts. Its time stands.)
 int TimeSort(int count, int rounds)
 {
     if (Seed(count) != 0)
@@ -309,31 +319,29 @@ int TimeSort(int count, int rounds)
     if (!view)
         return 1;
     CListCtrl& list = view->GetListCtrl();
-    BOOL same = TRUE;
+    BOOL sorted = TRUE;
     for (int r = 0; r < rounds; ++r) {
         view->RefreshPluginList(); // by name
+        list.UpdateWindow();
         CPlainSort plain = {list.m_hWnd, COLUMN_PATH};
         double start = Now();
         ::SendMessageA(list.m_hWnd, LVM_SORTITEMSEX, (WPARAM)&plain, (LPARAM)&CPlainSort::Compare);
         list.UpdateWindow();
         const double limit = Now() - start;
-        std::vector<CString> plainOrder;
-        for (int i = 0; i < list.GetItemCount(); ++i)
-            plainOrder.push_back(list.GetItemText(i, COLUMN_PATH));
         view->RefreshPluginList(); // by name again
+        list.UpdateWindow();
         start = Now();
         view->SortByColumn(COLUMN_PATH);
         list.UpdateWindow();
         const double sort = Now() - start;
-        for (int i = 0; i < list.GetItemCount(); ++i)
-            same = same && list.GetItemText(i, COLUMN_PATH) == plainOrder[i];
+        sorted = sorted && IsSortedBy(list, COLUMN_PATH);
         view->SortByColumn(COLUMN_NAME); // the next round's rows stand in name order again
         std::printf("sortlimit %.1f\nsort %.1f\n", limit, sort);
     }
     const int rows = list.GetItemCount();
     StopProgram();
     std::printf("rows %d\n", rows);
-    return rows == count && same ? 0 : 1;
+    return rows == count && sorted ? 0 : 1;
 }
 
 // Where a refill's time goes: each of its parts on its own over the same
@@ -446,6 +454,42 @@ int TimeSplit(int count)
                 startWithPlugins);
     timed("the plug-ins read alone, as the start's second thread reads them",
           [] { CTolmiraView::ReadListedPlugins(CurrentPluginListQuery(TRUE)); });
+    // Where a sort's time goes (rows standing in name order, sorted by path).
+    view->RefreshPluginList();
+    list.UpdateWindow();
+    timed("a sort of the shown list by a column, until painted (a header click)", [&] {
+        view->SortByColumn(COLUMN_PATH);
+        list.UpdateWindow();
+    });
+    std::vector<std::vector<CString>> texts(list.GetItemCount(), std::vector<CString>(COLUMN_COUNT));
+    timed("of it: its rows read into memory (every column's text, and the item)", [&] {
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            for (int column = 0; column < COLUMN_COUNT; ++column)
+                texts[i][column] = list.GetItemText(i, column);
+            LVITEMA item = {};
+            item.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+            item.stateMask = 0xFF0F;
+            item.iItem = i;
+            list.GetItem(&item);
+        }
+    });
+    timed("of it: every row written back, redraw off (item, name, description, path)", [&] {
+        list.SetRedraw(FALSE);
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            LVITEMA item = {};
+            item.mask = LVIF_TEXT | LVIF_PARAM;
+            item.iItem = i;
+            item.pszText = const_cast<char*>((const char*)texts[i][COLUMN_NAME]);
+            list.SetItem(&item);
+            list.SetItemText(i, COLUMN_DESCRIPTION, texts[i][COLUMN_DESCRIPTION]);
+            list.SetItemText(i, COLUMN_PATH, texts[i][COLUMN_PATH]);
+        }
+    });
+    timed("of it: redraw on again (the list repaints its scroll bars)", [&] { list.SetRedraw(TRUE); });
+    timed("of it: the list's paint after it", [&] {
+        list.Invalidate();
+        list.UpdateWindow();
+    });
     CWnd* frame = view->GetParentFrame();
     timed("a paint of the whole shown window", [&] {
         frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);

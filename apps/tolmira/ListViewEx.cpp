@@ -540,20 +540,26 @@ CListRow ReadRow(CListCtrl& list, int row, int columns)
     return contents;
 }
 
-void WriteRow(CListCtrl& list, int row, const CListRow& contents)
+// Puts contents in the place of a row that holds was; a text that stays the
+// same is not written again.
+void WriteRow(CListCtrl& list, int row, const CListRow& contents, const CListRow& was)
 {
     LVITEMA item;
     ZeroMemory(&item, sizeof(item));
-    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+    item.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
     item.iItem = row;
-    item.pszText = const_cast<char*>((const char*)contents.texts[0]);
+    if (contents.texts[0] != was.texts[0]) {
+        item.mask |= LVIF_TEXT;
+        item.pszText = const_cast<char*>((const char*)contents.texts[0]);
+    }
     item.iImage = contents.image;
     item.lParam = contents.data;
     item.state = contents.state;
     item.stateMask = kRowStateMask;
     list.SetItem(&item);
     for (size_t c = 1; c < contents.texts.size(); ++c)
-        list.SetItemText(row, (int)c, contents.texts[c]);
+        if (contents.texts[c] != was.texts[c])
+            list.SetItemText(row, (int)c, contents.texts[c]);
 }
 
 } // namespace
@@ -588,7 +594,7 @@ BOOL CListViewEx::SortRange(int column, BOOL ascending, int first, int last)
     list.SetRedraw(FALSE);
     for (size_t k = 0; k < rows.size(); ++k)
         if (from[k] != (int)k && !(rows[from[k]] == rows[k]))
-            WriteRow(list, first + (int)k, rows[from[k]]);
+            WriteRow(list, first + (int)k, rows[from[k]], rows[k]);
     list.SetRedraw(TRUE);
     list.Invalidate();
     m_sorting = wasSorting;
