@@ -1,7 +1,7 @@
 // The menu hook: probes the system once, builds the twelve themes, and
 // decorates every popup-menu window of the user-interface thread. The hook
-// is up only while a menu loop runs: it sees every message the thread sends,
-// and outside a menu no popup-menu window is made.
+// sees every message the thread sends: it is up only while a menu is being
+// opened, until the popup's window is made.
 #include "menutheme.h"
 
 namespace {
@@ -165,37 +165,54 @@ CThemedMenuHook::CThemedMenuHook() : m_hUxTheme(nullptr), m_hMsimg(nullptr)
         }
 }
 
-BOOL CThemedMenu::BeginMenuLoop()
+BOOL CThemedMenuHook::AwaitMenuWindow()
 {
-    HHOOK& hook = CThemedMenuHook::s_hHook;
-    if (!hook) {
-        const int kTries = 3;
-        for (int i = 0; i < kTries && !hook; ++i)
-            hook = g_pfnSetMenuHook(WH_CALLWNDPROC, CThemedMenuHook::CallWndProcHook, nullptr, ::GetCurrentThreadId());
-        if (!hook) {
-            // This menu keeps the system's look; the next one tries again.
-            // The program hears of it once, when it first happens.
-            if (!CThemedMenuHook::s_bFailureTold && CThemedMenuHook::s_pfnFailed)
-                CThemedMenuHook::s_pfnFailed();
-            CThemedMenuHook::s_bFailureTold = TRUE;
-            return FALSE;
-        }
-        CThemedMenuHook::s_bFailureTold = FALSE;
+    if (s_hHook)
+        return TRUE;
+    const int kTries = 3;
+    for (int i = 0; i < kTries && !s_hHook; ++i)
+        s_hHook = g_pfnSetMenuHook(WH_CALLWNDPROC, CallWndProcHook, nullptr, ::GetCurrentThreadId());
+    if (!s_hHook) {
+        // This popup keeps the system's look; the next one tries again. The
+        // program hears of it once, when it first happens.
+        if (!s_bFailureTold && s_pfnFailed)
+            s_pfnFailed();
+        s_bFailureTold = TRUE;
+        return FALSE;
     }
-    // A popup the system made before its menu loop began (a tracked popup's
-    // window, under Wine) is taken over now.
-    ::EnumThreadWindows(::GetCurrentThreadId(), CThemedMenuHook::AdoptMenuWindow, 0);
+    s_bFailureTold = FALSE;
     return TRUE;
 }
 
-void CThemedMenu::EndMenuLoop()
+void CThemedMenuHook::StopAwaiting()
+{
+    if (s_hHook) {
+        ::UnhookWindowsHookEx(s_hHook);
+        s_hHook = nullptr;
+    }
+}
+
+BOOL CThemedMenuHook::IsShown(HMENU hMenu)
+{
+    for (const auto& entry : Map())
+        if (entry.second->hMenu == hMenu)
+            return TRUE;
+    return FALSE;
+}
+
+void CThemedMenu::OnEnterMenuLoop()
+{
+    // A popup is measured and drawn with the settings as they are now.
+    ForgetMenuSettings();
+    // A popup window the system made before its menu loop began (a tracked
+    // popup's, under Wine) is taken over now.
+    ::EnumThreadWindows(::GetCurrentThreadId(), CThemedMenuHook::AdoptMenuWindow, 0);
+}
+
+void CThemedMenu::OnExitMenuLoop()
 {
     SetLastPopup(nullptr);
-    HHOOK& hook = CThemedMenuHook::s_hHook;
-    if (hook) {
-        ::UnhookWindowsHookEx(hook);
-        hook = nullptr;
-    }
+    CThemedMenuHook::StopAwaiting();
 }
 
 BOOL CThemedMenuHook::IsHookInstalled() { return s_hHook != nullptr; }
@@ -230,24 +247,14 @@ CThemedMenuHook::~CThemedMenuHook()
 
 LRESULT CALLBACK CThemedMenuHook::CallWndProcHook(int nCode, WPARAM wParam, LPARAM lParam)
 {
-    const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
     if (nCode == HC_ACTION) {
+        const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
         switch (p->message) {
         case WM_CREATE: SubclassMenuWindow(p->hwnd, FALSE); break;
         case WM_MENU_SHOWN: SubclassMenuWindow(p->hwnd, TRUE); break;
-        case WM_UNINITMENUPOPUP:
-            // The bookkeeping of a closed popup follows the menu the system
-            // names, not the window that happened to show it.
-            CThemedMenu::OnUnInitMenuPopup((HMENU)p->wParam);
-            break;
-        // A popup is measured and drawn with the settings as they are now.
-        case WM_INITMENUPOPUP: ForgetMenuSettings(); break;
         }
     }
-    LRESULT result = ::CallNextHookEx(s_hHook, nCode, wParam, lParam);
-    if (nCode == HC_ACTION && p->message == WM_EXITMENULOOP)
-        CThemedMenu::EndMenuLoop();
-    return result;
+    return ::CallNextHookEx(s_hHook, nCode, wParam, lParam);
 }
 
 BOOL CALLBACK CThemedMenuHook::AdoptMenuWindow(HWND hWnd, LPARAM)
@@ -294,6 +301,7 @@ BOOL CThemedMenuHook::Subclass(HWND hWnd, BOOL bVisible, BOOL bMade)
     if (pData) {
         // A popup window the system shows again, maybe for another menu.
         ResolveMenu(hWnd, pData);
+        StopAwaiting();
         if (g_pCurrentTheme)
             g_pCurrentTheme->OnInitWnd(hWnd);
         return FALSE;
@@ -321,6 +329,7 @@ BOOL CThemedMenuHook::Subclass(HWND hWnd, BOOL bVisible, BOOL bMade)
     // menu is asked once the original WM_CREATE has run.
     if (bMade) {
         ResolveMenu(hWnd, pData);
+        StopAwaiting();
         if (!pData->bThemed) {
             UnsubclassMenuWindow(hWnd);
             return FALSE;
@@ -384,6 +393,8 @@ LRESULT CALLBACK CThemedMenuHook::MenuWindowProc(HWND hWnd, UINT msg, WPARAM wPa
     case WM_CREATE: {
         LRESULT r = ::CallWindowProcA(saved, hWnd, msg, wParam, lParam);
         ResolveMenu(hWnd, pData);
+        // The window the hook waited for is made.
+        StopAwaiting();
         if (!pData->bThemed)
             UnsubclassMenuWindow(hWnd);
         else if (pTheme)

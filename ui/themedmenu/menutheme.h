@@ -88,9 +88,15 @@ public:
     CThemedMenuHook();
     ~CThemedMenuHook();
 
-    // Up only from the start of a menu loop to its end (CThemedMenu::
-    // BeginMenuLoop and EndMenuLoop).
+    // The hook is up only while a themed popup is being opened: from its
+    // WM_INITMENUPOPUP, or the start of the layer's own tracking, until a
+    // popup-menu window is made, and never past the end of the menu loop.
+    // Await is FALSE when the hook could not be put up.
+    static BOOL AwaitMenuWindow();
+    static void StopAwaiting();
     static BOOL IsHookInstalled();
+    // Whether a popup window that this layer has taken over shows the menu.
+    static BOOL IsShown(HMENU hMenu);
 
     static BOOL SubclassMenuWindow(HWND hWnd, BOOL bVisible);
     static void UnsubclassMenuWindow(HWND hWnd);

@@ -109,15 +109,22 @@ public:
     }
     afx_msg LRESULT OnEnterMenuLoop(WPARAM, LPARAM)
     {
-        // The menu hook decorates the popups of this loop until it ends.
-        CThemedMenu::BeginMenuLoop();
+        CThemedMenu::OnEnterMenuLoop();
         m_bInMenuLoop = TRUE;
         StopHotTracking();
         return this->Default();
     }
     afx_msg LRESULT OnExitMenuLoop(WPARAM, LPARAM)
     {
+        CThemedMenu::OnExitMenuLoop();
         m_bInMenuLoop = FALSE;
+        return this->Default();
+    }
+    afx_msg LRESULT OnUnInitMenuPopup(WPARAM wParam, LPARAM)
+    {
+        // The bookkeeping of a closed popup follows the menu the system
+        // names, not the window that happened to show it.
+        CThemedMenu::OnUnInitMenuPopup((HMENU)wParam);
         return this->Default();
     }
     afx_msg void OnTimer(UINT_PTR nIDEvent)
@@ -163,8 +170,9 @@ protected:
     {
         typedef CThemedFrame<T> ThisClass;
         static const AFX_MSGMAP_ENTRY entries[] = {
-            ON_MESSAGE(WM_ENTERMENULOOP, OnEnterMenuLoop) ON_MESSAGE(WM_EXITMENULOOP, OnExitMenuLoop) ON_WM_TIMER()
-                ON_MESSAGE(WM_NCHITTEST, OnNcHitTest){0, 0, 0, 0, nullptr, nullptr}};
+            ON_MESSAGE(WM_ENTERMENULOOP, OnEnterMenuLoop) ON_MESSAGE(WM_EXITMENULOOP, OnExitMenuLoop)
+                ON_MESSAGE(WM_UNINITMENUPOPUP, OnUnInitMenuPopup) ON_WM_TIMER()
+                    ON_MESSAGE(WM_NCHITTEST, OnNcHitTest){0, 0, 0, 0, nullptr, nullptr}};
         static const AFX_MSGMAP map = {&T::GetThisMessageMap, &entries[0]};
         return &map;
     }

@@ -622,6 +622,9 @@ void CThemedMenu::OnInitMenuPopup(HWND hOwner, HMENU hPopup, UINT, BOOL)
         return;
     p->m_hOwner = hOwner;
     p->PrepareOwnerDraw();
+    // Its window is made next, unless the system made it already.
+    if (!CThemedMenuHook::IsShown(hPopup))
+        CThemedMenuHook::AwaitMenuWindow();
     CThemedMenu* pParent = FromHandleThemed(p->m_hParentMenu);
     if (!pParent)
         return;
@@ -1047,9 +1050,11 @@ BOOL CThemedMenu::TrackPopupMenuOnMonitor(CMenu* pMenu, UINT nFlags, LPCRECT pAn
 
 BOOL CThemedMenu::TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, HWND hOwner, LPCRECT pExclude)
 {
-    BeginMenuLoop();
+    // The system may make the popup's window before the owner hears of
+    // the menu, and a window of no themed class hears of it for no one.
+    OnEnterMenuLoop();
+    CThemedMenuHook::AwaitMenuWindow();
     BOOL result = ::TrackPopupMenu(hMenu, nFlags, x, y, 0, hOwner, pExclude);
-    // Also where the owner was told of no menu loop (TPM_NONOTIFY).
-    EndMenuLoop();
+    OnExitMenuLoop();
     return result;
 }

@@ -95,17 +95,15 @@ public:
     static LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
     static void OnSysColorChange();
     static void ApplyMenuBarBrush(HMENU hMenu);
-    // The menu hook is up from the start of a menu loop to its end: frames
-    // and dialogs begin a loop at WM_ENTERMENULOOP, TrackPopup around the
-    // popup it shows, and the hook ends it at the WM_EXITMENULOOP of any
-    // window of the thread. Begin is FALSE when the hook could not be put up.
-    static BOOL BeginMenuLoop();
-    static void EndMenuLoop();
-    // Told when the menu hook cannot be put up for a menu (once, until it
-    // could be put up again): that menu keeps the system's look.
+    // A menu loop of a themed window (WM_ENTERMENULOOP, WM_EXITMENULOOP), or
+    // of the layer's own tracking, begins or ends.
+    static void OnEnterMenuLoop();
+    static void OnExitMenuLoop();
+    // Told when the menu hook cannot be put up for a popup (once, until it
+    // could be put up again): that popup keeps the system's look.
     static void SetMenuHookFailureHandler(void (*pfnFailed)());
-    // Shows a popup menu (the system's TrackPopupMenu, same result) with the
-    // menu hook up while it is open: how every themed popup is opened.
+    // Shows a popup menu (the system's TrackPopupMenu, same result), themed
+    // whatever window owns it: how every themed popup is opened.
     static BOOL TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, HWND hOwner, LPCRECT pExclude = nullptr);
     static BOOL TrackPopupMenuOnMonitor(CMenu* pMenu, UINT nFlags, LPCRECT pAnchor, CWnd* pOwner, BOOL bVertical);
     // Where a popup of the expected height opens next to the anchor inside

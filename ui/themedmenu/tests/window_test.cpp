@@ -182,9 +182,9 @@ TEST_F(WindowTest, SystemMenuIdsWhileOpen)
     EXPECT_FALSE(has(after, SC_CLOSE + 1));
 }
 
-// The menu hook is up only while a menu is open, however the menu opens,
-// and every popup of those menus is decorated.
-TEST_F(WindowTest, TheMenuHookIsUpOnlyWhileAMenuIsOpen)
+// However a menu opens, its popup is decorated, and the menu hook is up
+// only while the popup is being opened: not while it is open, nor after.
+TEST_F(WindowTest, TheMenuHookIsUpOnlyWhileAPopupOpens)
 {
     EXPECT_FALSE(CThemedMenuHook::IsHookInstalled()) << "after the frame was made and shown";
     HMENU hFile = ::GetSubMenu(m_pFrame->m_defaultMenu.m_hMenu, 0);
@@ -211,17 +211,26 @@ TEST_F(WindowTest, TheMenuHookIsUpOnlyWhileAMenuIsOpen)
         {"the system menu by a click on the icon",
          [&](HWND h) { ::PostMessageA(h, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, onIcon); }},
         {"the window menu by its access key", [](HWND h) { ::PostMessageA(h, WM_SYSCOMMAND, SC_KEYMENU, 'e'); }},
+        {"a sub-menu opened by the keyboard",
+         [&](HWND h) {
+             for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RIGHT}) // Open, Recent, into Recent
+                 ::PostMessageA(h, WM_KEYDOWN, key, 0);
+             ::TrackPopupMenu(hFile, TPM_LEFTALIGN, 100, 100, 0, h, nullptr);
+         }},
     };
     auto open = [&](const std::function<void(HWND)>& how) {
         struct
         {
-            BOOL open = FALSE, hooked = FALSE, decorated = FALSE;
+            int open = 0, decorated = 0;
+            BOOL hooked = TRUE;
         } seen;
         WhileMenuOpen([&] {
-            HWND hPopup = FindPopupWindow();
-            seen.open = hPopup != nullptr;
+            for (HWND hPopup = FindPopupWindow(); hPopup; hPopup = FindPopupWindow()) {
+                ++seen.open;
+                seen.decorated += CThemedMenuHook::FindData(hPopup) != nullptr;
+                ::ShowWindow(hPopup, SW_HIDE); // the next one is found
+            }
             seen.hooked = CThemedMenuHook::IsHookInstalled();
-            seen.decorated = CThemedMenuHook::FindData(hPopup) != nullptr;
         });
         how(m_hWnd);
         Pump(300);
@@ -230,28 +239,28 @@ TEST_F(WindowTest, TheMenuHookIsUpOnlyWhileAMenuIsOpen)
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
         auto seen = open(way.open);
-        ASSERT_TRUE(seen.open);
-        EXPECT_TRUE(seen.hooked);
-        EXPECT_TRUE(seen.decorated);
+        ASSERT_EQ(way.what == ways[6].what ? 2 : 1, seen.open);
+        EXPECT_EQ(seen.open, seen.decorated);
+        EXPECT_FALSE(seen.hooked) << "while the popup is open";
         EXPECT_FALSE(CThemedMenuHook::IsHookInstalled()) << "after the menu";
     }
 
-    // A hook that cannot be put up is tried again, the program told once,
-    // and the next menu puts it up.
+    // A hook that cannot be put up for a popup that needs it is tried again,
+    // the program told once, and the next popup puts it up.
     g_hookTries = g_hookFailuresTold = 0;
     CThemedMenu::SetMenuHookFailureHandler([] { ++g_hookFailuresTold; });
     g_pfnSetMenuHook = RefuseHook;
-    for (const auto& way : {ways[0], ways[2]}) {
+    for (const auto& way : {ways[1], ways[3]}) {
         SCOPED_TRACE(way.what);
         auto seen = open(way.open);
-        EXPECT_TRUE(seen.open);
-        EXPECT_FALSE(seen.decorated);
+        EXPECT_EQ(1, seen.open);
+        EXPECT_EQ(0, seen.decorated);
     }
     EXPECT_GT(g_hookTries, 2);
     EXPECT_EQ(1, g_hookFailuresTold);
     g_pfnSetMenuHook = ::SetWindowsHookExA;
     CThemedMenu::SetMenuHookFailureHandler(nullptr);
-    EXPECT_TRUE(open(ways[0].open).decorated);
+    EXPECT_EQ(1, open(ways[3].open).decorated);
     EXPECT_FALSE(CThemedMenuHook::IsHookInstalled());
     plain.DestroyWindow();
 }
