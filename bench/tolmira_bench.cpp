@@ -251,6 +251,9 @@ CTolmiraView* StartProgram()
     return frame ? frame->View() : nullptr;
 }
 
+// The program started over count seeded plug-ins; null when it could not be.
+CTolmiraView* StartWithPlugins(int count) { return Seed(count) == 0 ? StartProgram() : nullptr; }
+
 void StopProgram()
 {
     if (theApp.m_pMainWnd)
@@ -262,9 +265,7 @@ void StopProgram()
 // Rounds of the plain loop and the refill, taking turns.
 int TimeRefresh(int count, int rounds)
 {
-    if (Seed(count) != 0)
-        return 1;
-    CTolmiraView* view = StartProgram();
+    CTolmiraView* view = StartWithPlugins(count);
     if (!view)
         return 1;
     int rows = 0, read = 0;
@@ -313,9 +314,7 @@ BOOL IsSortedBy(CListCtrl& list, int column)
 // some rows out of order: its indexes move while it sorts. Its time stands.)
 int TimeSort(int count, int rounds)
 {
-    if (Seed(count) != 0)
-        return 1;
-    CTolmiraView* view = StartProgram();
+    CTolmiraView* view = StartWithPlugins(count);
     if (!view)
         return 1;
     CListCtrl& list = view->GetListCtrl();
