@@ -251,7 +251,11 @@ LRESULT CALLBACK CThemedMenuHook::CallWndProcHook(int nCode, WPARAM wParam, LPAR
         const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
         switch (p->message) {
         case WM_CREATE: SubclassMenuWindow(p->hwnd, FALSE); break;
-        case WM_MENU_SHOWN: SubclassMenuWindow(p->hwnd, TRUE); break;
+        case WM_MENU_SHOWN:
+            // A popup window the system shows again: the one the hook waited for.
+            SubclassMenuWindow(p->hwnd, TRUE);
+            StopAwaiting();
+            break;
         }
     }
     return ::CallNextHookEx(s_hHook, nCode, wParam, lParam);
@@ -301,7 +305,6 @@ BOOL CThemedMenuHook::Subclass(HWND hWnd, BOOL bVisible, BOOL bMade)
     if (pData) {
         // A popup window the system shows again, maybe for another menu.
         ResolveMenu(hWnd, pData);
-        StopAwaiting();
         if (g_pCurrentTheme)
             g_pCurrentTheme->OnInitWnd(hWnd);
         return FALSE;
@@ -329,7 +332,6 @@ BOOL CThemedMenuHook::Subclass(HWND hWnd, BOOL bVisible, BOOL bMade)
     // menu is asked once the original WM_CREATE has run.
     if (bMade) {
         ResolveMenu(hWnd, pData);
-        StopAwaiting();
         if (!pData->bThemed) {
             UnsubclassMenuWindow(hWnd);
             return FALSE;
