@@ -131,6 +131,8 @@ base=$(median ${times[minwindow]})
 echo "minimal window program (median): $base ms"
 missing=0
 for p in "${programs[@]:1}"; do
+  # With plug-ins Tolmira's limit is the window and the loop: its one verdict follows.
+  if [ -n "$plugins" ] && [ "$p" = Tolmira ]; then continue; fi
   if [ -z "${times[$p]:-}" ]; then
     echo "$p: no figures (no window in any round)" >&2
     missing=1
@@ -141,6 +143,10 @@ for p in "${programs[@]:1}"; do
   awk -v p="$p" -v m="$m" -v b="$base" \
     'BEGIN{ r=m/b; printf "%s (median): %s ms, ratio %.2f (target <= 1.50): %s\n", p, m, r, (r<=1.5)?"met":"NOT met" }'
 done
+if [ -n "$plugins" ] && [[ " ${programs[*]} " == *" Tolmira "* ]] && [ -z "${times[Tolmira]:-}" ]; then
+  echo "Tolmira: no figures (its list never held $plugins rows)" >&2
+  missing=1
+fi
 if [ -n "$plugins" ] && [ -n "${times[Tolmira]:-}" ]; then
   loops=()
   for _ in $(seq 1 "$rounds"); do loops+=("$(helper loop | awk '$1=="loop"{print $2}')"); done

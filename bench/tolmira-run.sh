@@ -9,8 +9,10 @@
 # the refill of the plug-in list from 500 plug-in files (sorted by name)
 # beside its limit, a plain loop that reads the same files' General sections
 # with one profile call each and the state file once (target: refill at most
-# 1.5 x the loop and under 300 ms), and where a refill's and a start's time
-# goes.
+# 1.5 x the loop and under 300 ms), the sort of the shown list by a column
+# (a header click) beside its limit, the list control's own LVM_SORTITEMSEX
+# of the same rows in the same process (target: at most 1.5 x that and under
+# 100 ms), and where a refill's and a start's time goes.
 # Exits non-zero when a figure is missing.
 #
 #   BUILD_DIR=... bench/tolmira-run.sh
@@ -69,6 +71,7 @@ for r in $(seq 1 "$rounds"); do
     "$r" "$files" "${runs[-1]}" "${rds[-1]}" "$folders" "${emptyings[-1]}" "$(uptime | sed 's/.*load/load/')"
 done
 refresh=$(bench refresh "$plugins" "$rounds")
+sorting=$(bench sort "$plugins" "$rounds")
 split=$(bench split "$plugins")
 rm -rf "$tree_host"
 mapfile -t limits < <(field limit <<<"$refresh")
@@ -76,13 +79,20 @@ mapfile -t refills < <(field refresh <<<"$refresh")
 for r in "${!refills[@]}"; do
   printf 'refill round %d: %8.1f ms   plain loop %8.1f ms\n' "$((r + 1))" "${refills[$r]}" "${limits[$r]:-0}"
 done
+mapfile -t sortlimits < <(field sortlimit <<<"$sorting")
+mapfile -t sorts < <(field sort <<<"$sorting")
+for r in "${!sorts[@]}"; do
+  printf 'sort round %d: %8.1f ms   LVM_SORTITEMSEX %8.1f ms\n' "$((r + 1))" "${sorts[$r]}" "${sortlimits[$r]:-0}"
+done
 
 run=$(median "${runs[@]}")
 rd=$(median "${rds[@]}")
 below=$(median "${emptyings[@]}")
 refill=$(median "${refills[@]}")
 limit=$(median "${limits[@]}")
-for figure in "$run" "$rd" "$below" "$refill" "$limit"; do
+sort=$(median "${sorts[@]}")
+sortlimit=$(median "${sortlimits[@]}")
+for figure in "$run" "$rd" "$below" "$refill" "$limit" "$sort" "$sortlimit"; do
   [[ "$figure" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "a figure is missing" >&2; exit 1; }
 done
 echo "medians of $rounds rounds:"
@@ -95,6 +105,10 @@ echo "list refill from $plugins plug-in files ($(field rows <<<"$refresh") rows)
 echo "  plain loop over the same files (General once each, state file once): $limit ms"
 awk -v a="$refill" -v b="$limit" 'BEGIN { r = a / b; printf "  ratio refill / loop: %.2f (limit 1.50): %s\n", r, (r <= 1.5) ? "met" : "NOT met" }'
 awk -v r="$(median_of_ratios refills limits)" 'BEGIN { printf "  median of per-round ratios: %.2f\n", r }'
+echo "sort of the list's $(field rows <<<"$sorting") rows by a column, until painted: $sort ms (limit 100 ms): $(awk -v a="$sort" 'BEGIN { print (a < 100) ? "met" : "NOT met" }')"
+echo "  the list's own LVM_SORTITEMSEX of the same rows: $sortlimit ms"
+awk -v a="$sort" -v b="$sortlimit" 'BEGIN { r = a / b; printf "  ratio sort / LVM_SORTITEMSEX: %.2f (limit 1.50): %s\n", r, (r <= 1.5) ? "met" : "NOT met" }'
+awk -v r="$(median_of_ratios sorts sortlimits)" 'BEGIN { printf "  median of per-round ratios: %.2f\n", r }'
 echo "where one refill's and one start's time goes (each part alone over the same $plugins files, ms):"
 awk '$1=="split"{ $1=""; printf "  %s\n", substr($0, 2) }' <<<"$split"
 echo "load: $(uptime | sed 's/.*load/load/')"

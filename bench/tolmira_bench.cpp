@@ -11,6 +11,9 @@
 //                                                 from <count> plug-in files
 //                                                 beside its limit, a plain
 //                                                 loop reading the same files
+//   tolmira_bench sort <count> [rounds]            times a sort of the shown list
+//                                                 by a column beside its limit,
+//                                                 the list's own LVM_SORTITEMSEX
 //   tolmira_bench split <count>                    times the parts of a refill
 //                                                 and of a start
 //   tolmira_bench seed <count>                     leaves <count> plug-ins and
@@ -36,9 +39,9 @@
 #include "pluginfile.h"
 #include "services.h"
 #include "sortsettings.h"
-#include "themedmenu.h"
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -248,6 +251,9 @@ CTolmiraView* StartProgram()
     return frame ? frame->View() : nullptr;
 }
 
+// The program started over count seeded plug-ins; null when it could not be.
+CTolmiraView* StartWithPlugins(int count) { return Seed(count) == 0 ? StartProgram() : nullptr; }
+
 void StopProgram()
 {
     if (theApp.m_pMainWnd)
@@ -259,9 +265,7 @@ void StopProgram()
 // Rounds of the plain loop and the refill, taking turns.
 int TimeRefresh(int count, int rounds)
 {
-    if (Seed(count) != 0)
-        return 1;
-    CTolmiraView* view = StartProgram();
+    CTolmiraView* view = StartWithPlugins(count);
     if (!view)
         return 1;
     int rows = 0, read = 0;
@@ -276,6 +280,67 @@ int TimeRefresh(int count, int rounds)
     StopProgram();
     std::printf("rows %d\nfiles %d\n", rows, read);
     return rows == count && read == count ? 0 : 1;
+}
+
+// The limit of a sort: the list control's own sort (LVM_SORTITEMSEX) of the
+// same rows by the same column, comparing the column's texts as the list's
+// sort does (case-sensitive, byte by byte).
+struct CPlainSort
+{
+    HWND list;
+    int column;
+    static int CALLBACK Compare(LPARAM a, LPARAM b, LPARAM self)
+    {
+        const CPlainSort* sort = reinterpret_cast<const CPlainSort*>(self);
+        char ta[MAX_PATH] = "", tb[MAX_PATH] = "";
+        ListView_GetItemText(sort->list, (int)a, sort->column, ta, MAX_PATH);
+        ListView_GetItemText(sort->list, (int)b, sort->column, tb, MAX_PATH);
+        return std::strcmp(ta, tb);
+    }
+};
+
+// Whether the list's rows stand in ascending order of a column.
+BOOL IsSortedBy(CListCtrl& list, int column)
+{
+    for (int i = 1; i < list.GetItemCount(); ++i)
+        if (list.GetItemText(i - 1, column).Compare(list.GetItemText(i, column)) > 0)
+            return FALSE;
+    return TRUE;
+}
+
+// Rounds of a sort of the shown list by a header click (by path, the rows
+// standing in name order) beside the plain sort of the same rows, taking
+// turns; each until the list is painted. (Under Wine the plain sort leaves
+// some rows out of order: its indexes move while it sorts. Its time stands.)
+int TimeSort(int count, int rounds)
+{
+    CTolmiraView* view = StartWithPlugins(count);
+    if (!view)
+        return 1;
+    CListCtrl& list = view->GetListCtrl();
+    BOOL sorted = TRUE;
+    for (int r = 0; r < rounds; ++r) {
+        view->RefreshPluginList(); // by name
+        list.UpdateWindow();
+        CPlainSort plain = {list.m_hWnd, COLUMN_PATH};
+        double start = Now();
+        ::SendMessageA(list.m_hWnd, LVM_SORTITEMSEX, (WPARAM)&plain, (LPARAM)&CPlainSort::Compare);
+        list.UpdateWindow();
+        const double limit = Now() - start;
+        view->RefreshPluginList(); // by name again
+        list.UpdateWindow();
+        start = Now();
+        view->SortByColumn(COLUMN_PATH);
+        list.UpdateWindow();
+        const double sort = Now() - start;
+        sorted = sorted && IsSortedBy(list, COLUMN_PATH);
+        view->SortByColumn(COLUMN_NAME); // the next round's rows stand in name order again
+        std::printf("sortlimit %.1f\nsort %.1f\n", limit, sort);
+    }
+    const int rows = list.GetItemCount();
+    StopProgram();
+    std::printf("rows %d\n", rows);
+    return rows == count && sorted ? 0 : 1;
 }
 
 // Where a refill's time goes: each of its parts on its own over the same
@@ -379,11 +444,6 @@ int TimeSplit(int count)
         list.UpdateWindow();
     };
     timed("rows into the list, redraw off (unticked: no tick is written)", fillRows);
-    timed("the same with the themed menus' message hook off", [&] {
-        CThemedMenu::SuspendMenuHook();
-        fillRows();
-        CThemedMenu::ResumeMenuHook();
-    });
     const double start = Now();
     view->RefreshPluginList();
     std::printf("split %.1f whole refill\n", Now() - start);
@@ -393,6 +453,42 @@ int TimeSplit(int count)
                 startWithPlugins);
     timed("the plug-ins read alone, as the start's second thread reads them",
           [] { CTolmiraView::ReadListedPlugins(CurrentPluginListQuery(TRUE)); });
+    // Where a sort's time goes (rows standing in name order, sorted by path).
+    view->RefreshPluginList();
+    list.UpdateWindow();
+    timed("a sort of the shown list by a column, until painted (a header click)", [&] {
+        view->SortByColumn(COLUMN_PATH);
+        list.UpdateWindow();
+    });
+    std::vector<std::vector<CString>> texts(list.GetItemCount(), std::vector<CString>(COLUMN_COUNT));
+    timed("of it: its rows read into memory (every column's text, and the item)", [&] {
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            for (int column = 0; column < COLUMN_COUNT; ++column)
+                texts[i][column] = list.GetItemText(i, column);
+            LVITEMA item = {};
+            item.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+            item.stateMask = 0xFF0F;
+            item.iItem = i;
+            list.GetItem(&item);
+        }
+    });
+    timed("of it: every row written back, redraw off (item, name, description, path)", [&] {
+        list.SetRedraw(FALSE);
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            LVITEMA item = {};
+            item.mask = LVIF_TEXT | LVIF_PARAM;
+            item.iItem = i;
+            item.pszText = const_cast<char*>((const char*)texts[i][COLUMN_NAME]);
+            list.SetItem(&item);
+            list.SetItemText(i, COLUMN_DESCRIPTION, texts[i][COLUMN_DESCRIPTION]);
+            list.SetItemText(i, COLUMN_PATH, texts[i][COLUMN_PATH]);
+        }
+    });
+    timed("of it: redraw on again (the list repaints its scroll bars)", [&] { list.SetRedraw(TRUE); });
+    timed("of it: the list's paint after it", [&] {
+        list.Invalidate();
+        list.UpdateWindow();
+    });
     CWnd* frame = view->GetParentFrame();
     timed("a paint of the whole shown window", [&] {
         frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -402,9 +498,6 @@ int TimeSplit(int count)
         view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         view->UpdateWindow();
     });
-    // A sort of the shown list (as a click on a header does): the same rows
-    // into another order, row by row in the list, as refills sorted before.
-    timed("sort of the shown rows in the list", [&] { view->SortByColumn(COLUMN_PATH); });
     StopProgram();
     std::printf("split %.1f the same start without plug-ins (the window alone)\n", startAlone);
     return 0;
@@ -424,6 +517,8 @@ int main(int argc, char** argv)
         return TimeRd(argv[2]);
     if (argc >= 3 && std::string(argv[1]) == "refresh")
         return TimeRefresh(std::atoi(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 1);
+    if (argc >= 3 && std::string(argv[1]) == "sort")
+        return TimeSort(std::atoi(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 1);
     if (argc >= 3 && std::string(argv[1]) == "split")
         return TimeSplit(std::atoi(argv[2]));
     if (argc >= 3 && std::string(argv[1]) == "seed")
@@ -437,6 +532,6 @@ int main(int argc, char** argv)
     std::fprintf(
         stderr,
         "usage: tolmira_bench make <folder> <files> <plug-in> | folders <folder> <count> <plug-in> | run <plug-in> |"
-        " rd <folder> | refresh <count> [rounds] | split <count> | seed <count> | samples | loop | start <program> <rows>\n");
+        " rd <folder> | refresh <count> [rounds] | sort <count> [rounds] | split <count> | seed <count> | samples | loop | start <program> <rows>\n");
     return 2;
 }

@@ -168,6 +168,5 @@ void CCorvaletList::OnContextMenu(CWnd*, CPoint point)
     point = GetListCtrl().GetContextMenuPoint(point);
     // Tracked for the main window, so the commands reach the frame.
     CWnd* frame = AfxGetMainWnd();
-    ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, frame ? frame->m_hWnd : m_hWnd,
-                     nullptr);
+    CThemedMenu::TrackPopup(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, frame ? frame->m_hWnd : m_hWnd);
 }

@@ -103,8 +103,6 @@ BOOL CEraserDlg::OnInitDialog()
     InitButtons();
     SetLanguageTexts();
     InstallKeyHook();
-    // Popup menus may open from now on.
-    CThemedMenu::ResumeMenuHook();
     return TRUE;
 }
 

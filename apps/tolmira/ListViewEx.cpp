@@ -528,49 +528,97 @@ BOOL CListViewEx::SortByColumn(int column)
     return SortRange(column, m_sortAscending, 0, -1);
 }
 
-void CListViewEx::SwapRows(int a, int b)
+namespace {
+
+// What moves with a row: every column's text, and the item's image, data and
+// state (its tick among them).
+const UINT kRowStateMask = 0xFF0F;
+struct CListRow
 {
-    CListCtrl& list = GetListCtrl();
-    int columns = m_header.m_hWnd ? m_header.GetItemCount()
-                                  : Header_GetItemCount((HWND)::SendMessageA(m_hWnd, LVM_GETHEADER, 0, 0));
-    for (int c = 0; c < columns; ++c) {
-        CString ta = list.GetItemText(a, c);
-        CString tb = list.GetItemText(b, c);
-        list.SetItemText(a, c, tb);
-        list.SetItemText(b, c, ta);
+    std::vector<CString> texts;
+    int image;
+    LPARAM data;
+    UINT state;
+    bool operator==(const CListRow& other) const
+    {
+        return image == other.image && data == other.data && state == other.state && texts == other.texts;
     }
-    LVITEMA ia, ib;
-    ZeroMemory(&ia, sizeof(ia));
-    ZeroMemory(&ib, sizeof(ib));
-    ia.mask = ib.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
-    ia.stateMask = ib.stateMask = 0xFF0F;
-    ia.iItem = a;
-    ib.iItem = b;
-    list.GetItem(&ia);
-    list.GetItem(&ib);
-    ia.iItem = b;
-    ib.iItem = a;
-    list.SetItem(&ia);
-    list.SetItem(&ib);
+};
+
+CListRow ReadRow(CListCtrl& list, int row, int columns)
+{
+    CListRow contents;
+    for (int c = 0; c < columns; ++c)
+        contents.texts.push_back(list.GetItemText(row, c));
+    LVITEMA item;
+    ZeroMemory(&item, sizeof(item));
+    item.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+    item.stateMask = kRowStateMask;
+    item.iItem = row;
+    list.GetItem(&item);
+    contents.image = item.iImage;
+    contents.data = item.lParam;
+    contents.state = item.state & kRowStateMask;
+    return contents;
 }
+
+// Puts contents in the place of a row that holds was; a text that stays the
+// same is not written again.
+void WriteRow(CListCtrl& list, int row, const CListRow& contents, const CListRow& was)
+{
+    LVITEMA item;
+    ZeroMemory(&item, sizeof(item));
+    item.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+    item.iItem = row;
+    if (contents.texts[0] != was.texts[0]) {
+        item.mask |= LVIF_TEXT;
+        item.pszText = const_cast<char*>((const char*)contents.texts[0]);
+    }
+    item.iImage = contents.image;
+    item.lParam = contents.data;
+    item.state = contents.state;
+    item.stateMask = kRowStateMask;
+    list.SetItem(&item);
+    for (size_t c = 1; c < contents.texts.size(); ++c)
+        if (contents.texts[c] != was.texts[c])
+            list.SetItemText(row, (int)c, contents.texts[c]);
+}
+
+} // namespace
 
 BOOL CListViewEx::SortRange(int column, BOOL ascending, int first, int last)
 {
     CListCtrl& list = GetListCtrl();
     HWND header = (HWND)::SendMessageA(m_hWnd, LVM_GETHEADER, 0, 0);
-    if (column < 0 || column >= Header_GetItemCount(header))
+    const int columns = Header_GetItemCount(header);
+    if (column < 0 || column >= columns)
         return FALSE;
     if (last == -1)
         last = list.GetItemCount() - 1;
     if (first >= last)
         return FALSE;
+    // The quicksort runs over a copy of the rows: the list hears only of the
+    // rows that end somewhere else, each written once.
+    std::vector<CListRow> rows;
+    rows.reserve(last - first + 1);
+    for (int row = first; row <= last; ++row)
+        rows.push_back(ReadRow(list, row, columns));
+    std::vector<int> from(rows.size()); // the row that ends at each place
+    for (size_t k = 0; k < from.size(); ++k)
+        from[k] = (int)k;
+    QuickSortRows(
+        first, last, ascending, [&](int row) -> const CString& { return rows[from[row - first]].texts[column]; },
+        [&](int a, int b) { std::swap(from[a - first], from[b - first]); });
     // Rows change places by their contents: the ticks travel with them, and
     // no one must take those moves for the user's tick changes.
     BOOL wasSorting = m_sorting;
     m_sorting = TRUE;
-    QuickSortRows(
-        first, last, ascending, [&](int row) { return list.GetItemText(row, column); },
-        [this](int a, int b) { SwapRows(a, b); });
+    list.SetRedraw(FALSE);
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (from[k] != (int)k && !(rows[from[k]] == rows[k]))
+            WriteRow(list, first + (int)k, rows[from[k]], rows[k]);
+    list.SetRedraw(TRUE);
+    list.Invalidate();
     m_sorting = wasSorting;
     return TRUE;
 }
@@ -715,7 +763,7 @@ void CListViewEx::ShowColumnMenu()
             return;
     }
     // Owner-drawn items: the list view measures and draws them through the menu.
-    int chosen = (int)::TrackPopupMenu(menu.m_hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, m_hWnd, nullptr);
+    int chosen = CThemedMenu::TrackPopup(menu.m_hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, m_hWnd);
     if (chosen > 0)
         m_header.ShowColumn(chosen - 1, !m_header.IsColumnVisible(chosen - 1));
 }

@@ -160,7 +160,6 @@ public:
 protected:
     // The header item of the column gets the arrow image (0 up, 1 down, 2 blank).
     void MarkSortColumn(int column, int image);
-    void SwapRows(int a, int b);
 
     CString m_sectionName;
     CHeaderCtrlEx m_header;

@@ -155,32 +155,6 @@ void CTolmiraView::SendStatusCount()
         frame->SendMessage(WM_STATUS_COUNT);
 }
 
-namespace {
-
-// Keeps the themed menus' message hook off while the list fills: the hook
-// sees every message the thread sends, a fill sends a dozen a row, and no
-// menu opens meanwhile. At start-up the program has it off already and puts
-// it back itself.
-class CMenuHookPause
-{
-public:
-    explicit CMenuHookPause(BOOL pause) : m_paused(pause)
-    {
-        if (m_paused)
-            CThemedMenu::SuspendMenuHook();
-    }
-    ~CMenuHookPause()
-    {
-        if (m_paused)
-            CThemedMenu::ResumeMenuHook();
-    }
-
-private:
-    BOOL m_paused;
-};
-
-} // namespace
-
 // What a fill reads once for all its plug-ins.
 struct CTolmiraView::CRefill
 {
@@ -223,7 +197,6 @@ void CTolmiraView::RefreshPluginList()
     m_userIsAdmin = query.userIsAdmin;
     m_viewAll = query.viewAll;
     m_statePath = query.statePath;
-    const CMenuHookPause pause(!m_firstUpdate);
     // A start has had them read while it made its window.
     std::vector<CListedPlugin> rows;
     CTolmiraApp* app = dynamic_cast<CTolmiraApp*>(AfxGetApp());
@@ -669,7 +642,7 @@ void CTolmiraView::OnContextMenu(CWnd* pWnd, CPoint point)
     HMENU popup = PrepareContextMenu(menu);
     CFrameWnd* frame = GetParentFrame();
     if (popup && frame)
-        ::TrackPopupMenu(popup, 0, point.x, point.y, 0, frame->m_hWnd, nullptr);
+        CThemedMenu::TrackPopup(popup, 0, point.x, point.y, frame->m_hWnd);
 }
 
 void CTolmiraView::OnDestroy()

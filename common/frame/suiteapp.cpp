@@ -39,12 +39,10 @@ BOOL CSuiteApp::ShowMainWindow(BOOL openArgument)
     FwParseCommandLine(cmdInfo);
     if (!openArgument)
         cmdInfo.m_nShellCommand = CCommandLineInfo::FileNew;
-    CThemedMenu::SuspendMenuHook();
     BOOL shown = FwProcessShellCommand(cmdInfo) && m_pMainWnd;
     if (shown) {
         m_pMainWnd->ShowWindow(SW_SHOW);
         m_pMainWnd->UpdateWindow();
     }
-    CThemedMenu::ResumeMenuHook();
     return shown;
 }

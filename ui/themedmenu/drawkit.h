@@ -280,8 +280,8 @@ void DeleteThemedFonts();
 
 // The system settings every item of a popup is measured and drawn with,
 // read once for many items: asking costs the display driver a look at its
-// own settings each time. Read again after ForgetMenuSettings, which the menu
-// hook calls before every popup and at every settings change.
+// own settings each time. Read again after ForgetMenuSettings, which every
+// menu loop's start and every settings change call.
 struct ThemedMenuSettings
 {
     const NONCLIENTMETRICSA* pMetrics; // null when the system gave none

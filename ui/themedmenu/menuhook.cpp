@@ -1,7 +1,8 @@
 // The menu hook: probes the system once, builds the twelve themes, and
-// decorates every popup-menu window of the user-interface thread.
+// decorates every popup-menu window of the user-interface thread. The hook
+// sees every message the thread sends: it is up only while a menu is being
+// opened, until the popup's window is made.
 #include "menutheme.h"
-#include <new>
 
 namespace {
 const char kOldProcProp[] = "OldMenuProc";
@@ -40,8 +41,7 @@ void FrameIn(CDC* pDC, const CRect& r, COLORREF c) { pDC->Draw3dRect(&r, c, c); 
 static CThemedMenuHook g_menuHook;
 
 HHOOK CThemedMenuHook::s_hHook = nullptr;
-BOOL CThemedMenuHook::s_bSuspended = FALSE;
-BOOL CThemedMenuHook::s_bOwed = FALSE;
+BOOL CThemedMenuHook::s_bFailureTold = FALSE;
 void (*CThemedMenuHook::s_pfnFailed)() = nullptr;
 PFN_SETMENUHOOK g_pfnSetMenuHook = ::SetWindowsHookExA;
 
@@ -163,42 +163,59 @@ CThemedMenuHook::CThemedMenuHook() : m_hUxTheme(nullptr), m_hMsimg(nullptr)
             g_pCurrentTheme = p;
             break;
         }
-    if (!s_hHook) {
-        s_hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, CallWndProcHook, nullptr, ::GetCurrentThreadId());
-        if (!s_hHook)
-            throw std::bad_alloc();
-    }
 }
 
-void CThemedMenu::SuspendMenuHook()
+BOOL CThemedMenuHook::AwaitMenuWindow()
 {
-    if (!CThemedMenuHook::s_hHook)
-        return;
-    ::UnhookWindowsHookEx(CThemedMenuHook::s_hHook);
-    CThemedMenuHook::s_hHook = nullptr;
-    CThemedMenuHook::s_bSuspended = TRUE;
-}
-
-BOOL CThemedMenu::ResumeMenuHook()
-{
-    if (!CThemedMenuHook::s_bSuspended)
-        return CThemedMenuHook::s_hHook != nullptr;
-    const int kTries = 3;
-    for (int i = 0; i < kTries && !CThemedMenuHook::s_hHook; ++i)
-        CThemedMenuHook::s_hHook =
-            g_pfnSetMenuHook(WH_CALLWNDPROC, CThemedMenuHook::CallWndProcHook, nullptr, ::GetCurrentThreadId());
-    if (CThemedMenuHook::s_hHook) {
-        CThemedMenuHook::s_bSuspended = FALSE;
-        CThemedMenuHook::s_bOwed = FALSE;
+    if (s_hHook)
         return TRUE;
+    const int kTries = 3;
+    for (int i = 0; i < kTries && !s_hHook; ++i)
+        s_hHook = g_pfnSetMenuHook(WH_CALLWNDPROC, CallWndProcHook, nullptr, ::GetCurrentThreadId());
+    if (!s_hHook) {
+        // This popup keeps the system's look; the next one tries again. The
+        // program hears of it once, when it first happens.
+        if (!s_bFailureTold && s_pfnFailed)
+            s_pfnFailed();
+        s_bFailureTold = TRUE;
+        return FALSE;
     }
-    // Still suspended: the next resume and the next popup try again. The
-    // program hears of it once, when it first happens.
-    if (!CThemedMenuHook::s_bOwed && CThemedMenuHook::s_pfnFailed)
-        CThemedMenuHook::s_pfnFailed();
-    CThemedMenuHook::s_bOwed = TRUE;
+    s_bFailureTold = FALSE;
+    return TRUE;
+}
+
+void CThemedMenuHook::StopAwaiting()
+{
+    if (s_hHook) {
+        ::UnhookWindowsHookEx(s_hHook);
+        s_hHook = nullptr;
+    }
+}
+
+BOOL CThemedMenuHook::IsShown(HMENU hMenu)
+{
+    for (const auto& entry : Map())
+        if (entry.second->hMenu == hMenu)
+            return TRUE;
     return FALSE;
 }
+
+void CThemedMenu::OnEnterMenuLoop()
+{
+    // A popup is measured and drawn with the settings as they are now.
+    ForgetMenuSettings();
+    // A popup window the system made before its menu loop began (a tracked
+    // popup's, under Wine) is taken over now.
+    ::EnumThreadWindows(::GetCurrentThreadId(), CThemedMenuHook::AdoptMenuWindow, 0);
+}
+
+void CThemedMenu::OnExitMenuLoop()
+{
+    SetLastPopup(nullptr);
+    CThemedMenuHook::StopAwaiting();
+}
+
+BOOL CThemedMenuHook::IsHookInstalled() { return s_hHook != nullptr; }
 
 void CThemedMenu::SetMenuHookFailureHandler(void (*pfnFailed)()) { CThemedMenuHook::s_pfnFailed = pfnFailed; }
 
@@ -234,20 +251,21 @@ LRESULT CALLBACK CThemedMenuHook::CallWndProcHook(int nCode, WPARAM wParam, LPAR
         const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
         switch (p->message) {
         case WM_CREATE: SubclassMenuWindow(p->hwnd, FALSE); break;
-        case WM_MENU_SHOWN: SubclassMenuWindow(p->hwnd, TRUE); break;
-        case WM_UNINITMENUPOPUP:
-            // The bookkeeping of a closed popup follows the menu the system
-            // names, not the window that happened to show it.
-            CThemedMenu::OnUnInitMenuPopup((HMENU)p->wParam);
+        case WM_MENU_SHOWN:
+            // A popup window the system shows again: the one the hook waited for.
+            SubclassMenuWindow(p->hwnd, TRUE);
+            StopAwaiting();
             break;
-        case WM_EXITMENULOOP: CThemedMenu::SetLastPopup(nullptr); break;
-        // A popup is measured and drawn with the settings as they are now.
-        case WM_INITMENUPOPUP:
-        case WM_SETTINGCHANGE: ForgetMenuSettings(); break;
-        case WM_DISPLAYCHANGE: ForgetThemedSurface(); break;
         }
     }
     return ::CallNextHookEx(s_hHook, nCode, wParam, lParam);
+}
+
+BOOL CALLBACK CThemedMenuHook::AdoptMenuWindow(HWND hWnd, LPARAM)
+{
+    if (!FindData(hWnd))
+        Subclass(hWnd, ::IsWindowVisible(hWnd), TRUE);
+    return TRUE;
 }
 
 std::map<HWND, CMenuHookData*>& CThemedMenuHook::Map()
@@ -276,7 +294,9 @@ void CThemedMenuHook::ResolveMenu(HWND hWnd, CMenuHookData* pData)
     pData->bThemed = bThemed;
 }
 
-BOOL CThemedMenuHook::SubclassMenuWindow(HWND hWnd, BOOL bVisible)
+BOOL CThemedMenuHook::SubclassMenuWindow(HWND hWnd, BOOL bVisible) { return Subclass(hWnd, bVisible, bVisible); }
+
+BOOL CThemedMenuHook::Subclass(HWND hWnd, BOOL bVisible, BOOL bMade)
 {
     char cls[16] = "";
     if (!::GetClassNameA(hWnd, cls, sizeof(cls)) || lstrcmpA(cls, "#32768") != 0)
@@ -310,7 +330,7 @@ BOOL CThemedMenuHook::SubclassMenuWindow(HWND hWnd, BOOL bVisible)
     ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)&MenuWindowProc);
     // While the system creates the window it cannot name its menu yet: the
     // menu is asked once the original WM_CREATE has run.
-    if (bVisible) {
+    if (bMade) {
         ResolveMenu(hWnd, pData);
         if (!pData->bThemed) {
             UnsubclassMenuWindow(hWnd);
@@ -375,6 +395,8 @@ LRESULT CALLBACK CThemedMenuHook::MenuWindowProc(HWND hWnd, UINT msg, WPARAM wPa
     case WM_CREATE: {
         LRESULT r = ::CallWindowProcA(saved, hWnd, msg, wParam, lParam);
         ResolveMenu(hWnd, pData);
+        // The window the hook waited for is made.
+        StopAwaiting();
         if (!pData->bThemed)
             UnsubclassMenuWindow(hWnd);
         else if (pTheme)
@@ -457,16 +479,6 @@ LRESULT CALLBACK CThemedMenuHook::MenuWindowProc(HWND hWnd, UINT msg, WPARAM wPa
                 GetScreenBackground(hWnd);
             if (bPrinting)
                 return 0;
-        }
-        break;
-    case WM_PAINT:
-        // Painting sends every item to the owner (WM_DRAWITEM) and makes no
-        // window: the hook need not see those messages.
-        if (CThemedMenuHook::s_hHook) {
-            CThemedMenu::SuspendMenuHook();
-            LRESULT r = ::CallWindowProcA(saved, hWnd, msg, wParam, lParam);
-            CThemedMenu::ResumeMenuHook();
-            return r;
         }
         break;
     case WM_KEYDOWN: g_dwLastKeyPos = ::GetMessagePos(); break;

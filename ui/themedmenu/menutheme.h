@@ -88,6 +88,16 @@ public:
     CThemedMenuHook();
     ~CThemedMenuHook();
 
+    // The hook is up only while a themed popup is being opened: from its
+    // WM_INITMENUPOPUP, or the start of the layer's own tracking, until a
+    // popup-menu window is made, and never past the end of the menu loop.
+    // Await is FALSE when the hook could not be put up.
+    static BOOL AwaitMenuWindow();
+    static void StopAwaiting();
+    static BOOL IsHookInstalled();
+    // Whether a popup window that this layer has taken over shows the menu.
+    static BOOL IsShown(HMENU hMenu);
+
     static BOOL SubclassMenuWindow(HWND hWnd, BOOL bVisible);
     static void UnsubclassMenuWindow(HWND hWnd);
     static LRESULT CALLBACK MenuWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -106,10 +116,13 @@ private:
     static std::map<HWND, CMenuHookData*>& Map();
     // The popup menu a window shows, asked once the window exists.
     static void ResolveMenu(HWND hWnd, CMenuHookData* pData);
+    // Takes a popup window over: bVisible as SubclassMenuWindow, bMade when
+    // the system has made the window already (its menu is asked at once).
+    static BOOL Subclass(HWND hWnd, BOOL bVisible, BOOL bMade);
+    static BOOL CALLBACK AdoptMenuWindow(HWND hWnd, LPARAM);
     static HHOOK s_hHook;
-    static BOOL s_bSuspended;
-    static BOOL s_bOwed;           // a resume failed: retried at the next popup
-    static void (*s_pfnFailed)();  // told when a resume first fails
+    static BOOL s_bFailureTold;   // the hook could not be put up, and the program was told
+    static void (*s_pfnFailed)(); // told when the hook first cannot be put up
     friend class CThemedMenu;
     HMODULE m_hUxTheme;
     HMODULE m_hMsimg;

@@ -94,6 +94,12 @@ public:
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        // What the menus keep of the system's settings and of the display is
+        // read again after a change.
+        if (message == WM_SETTINGCHANGE)
+            ForgetMenuSettings();
+        else if (message == WM_DISPLAYCHANGE)
+            ForgetThemedSurface();
         LRESULT result = T::WindowProc(message, wParam, lParam);
         // Painting and activation redraw the menu area: the line goes back over it.
         if ((message == WM_NCPAINT || message == WM_PAINT || message == WM_ACTIVATE || message == WM_ACTIVATEAPP) &&
@@ -103,13 +109,22 @@ public:
     }
     afx_msg LRESULT OnEnterMenuLoop(WPARAM, LPARAM)
     {
+        CThemedMenu::OnEnterMenuLoop();
         m_bInMenuLoop = TRUE;
         StopHotTracking();
         return this->Default();
     }
     afx_msg LRESULT OnExitMenuLoop(WPARAM, LPARAM)
     {
+        CThemedMenu::OnExitMenuLoop();
         m_bInMenuLoop = FALSE;
+        return this->Default();
+    }
+    afx_msg LRESULT OnUnInitMenuPopup(WPARAM wParam, LPARAM)
+    {
+        // The bookkeeping of a closed popup follows the menu the system
+        // names, not the window that happened to show it.
+        CThemedMenu::OnUnInitMenuPopup((HMENU)wParam);
         return this->Default();
     }
     afx_msg void OnTimer(UINT_PTR nIDEvent)
@@ -155,8 +170,9 @@ protected:
     {
         typedef CThemedFrame<T> ThisClass;
         static const AFX_MSGMAP_ENTRY entries[] = {
-            ON_MESSAGE(WM_ENTERMENULOOP, OnEnterMenuLoop) ON_MESSAGE(WM_EXITMENULOOP, OnExitMenuLoop) ON_WM_TIMER()
-                ON_MESSAGE(WM_NCHITTEST, OnNcHitTest){0, 0, 0, 0, nullptr, nullptr}};
+            ON_MESSAGE(WM_ENTERMENULOOP, OnEnterMenuLoop) ON_MESSAGE(WM_EXITMENULOOP, OnExitMenuLoop)
+                ON_MESSAGE(WM_UNINITMENUPOPUP, OnUnInitMenuPopup) ON_WM_TIMER()
+                    ON_MESSAGE(WM_NCHITTEST, OnNcHitTest){0, 0, 0, 0, nullptr, nullptr}};
         static const AFX_MSGMAP map = {&T::GetThisMessageMap, &entries[0]};
         return &map;
     }

@@ -607,9 +607,6 @@ void CThemedMenu::RedrawBarItem()
 
 void CThemedMenu::OnInitMenuPopup(HWND hOwner, HMENU hPopup, UINT, BOOL)
 {
-    // This popup's window is made already; the next one is themed again.
-    if (CThemedMenuHook::s_bOwed)
-        ResumeMenuHook();
     SetLastPopup(hPopup);
     if (!::IsMenu(hPopup))
         return;
@@ -618,6 +615,9 @@ void CThemedMenu::OnInitMenuPopup(HWND hOwner, HMENU hPopup, UINT, BOOL)
         return;
     p->m_hOwner = hOwner;
     p->PrepareOwnerDraw();
+    // Its window is made next, unless the system made it already.
+    if (!CThemedMenuHook::IsShown(hPopup))
+        CThemedMenuHook::AwaitMenuWindow();
     CThemedMenu* pParent = FromHandleThemed(p->m_hParentMenu);
     if (!pParent)
         return;
@@ -1060,5 +1060,16 @@ BOOL CThemedMenu::TrackPopupMenuOnMonitor(CMenu* pMenu, UINT nFlags, LPCRECT pAn
     int expected = pThemed ? (int)pThemed->GetMenuItemCount() * (pThemed->m_nIconHeight + 7) : 0;
     POINT pt;
     nFlags = GetPopupPlacement(nFlags, pAnchor, &monitor, expected, bRtl, bVertical, pt);
-    return ::TrackPopupMenu(pMenu->m_hMenu, nFlags, pt.x, pt.y, 0, SafeHwnd(pOwner), pAnchor);
+    return TrackPopup(pMenu->m_hMenu, nFlags, pt.x, pt.y, SafeHwnd(pOwner), pAnchor);
+}
+
+BOOL CThemedMenu::TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, HWND hOwner, LPCRECT pExclude)
+{
+    // The system may make the popup's window before the owner hears of
+    // the menu, and a window of no themed class hears of it for no one.
+    OnEnterMenuLoop();
+    CThemedMenuHook::AwaitMenuWindow();
+    BOOL result = ::TrackPopupMenu(hMenu, nFlags, x, y, 0, hOwner, pExclude);
+    OnExitMenuLoop();
+    return result;
 }

@@ -6,7 +6,7 @@
 class CThemedMenu;
 class CMenuTheme;
 
-// How the menu hook is put in place (SetWindowsHookExA; tests make it fail).
+// How the menu hook is put up (SetWindowsHookExA; tests make it fail).
 typedef HHOOK(WINAPI* PFN_SETMENUHOOK)(int, HOOKPROC, HINSTANCE, DWORD);
 extern PFN_SETMENUHOOK g_pfnSetMenuHook;
 
@@ -100,16 +100,16 @@ public:
     static LRESULT FindAccessKey(CMenu* pMenu, UINT nChar, int nCurrent);
     static void OnSysColorChange();
     static void ApplyMenuBarBrush(HMENU hMenu);
-    // While a program makes its main window no popup menu can open, and the
-    // menu hook would only slow down every message sent meanwhile: Suspend
-    // takes it off until Resume (each does nothing when there is nothing to
-    // take off or to put back).
-    // A resume that cannot put the hook back (after a few tries) returns
-    // FALSE, is tried again at the next popup that a themed window opens,
-    // and calls the failure handler the first time.
-    static void SuspendMenuHook();
-    static BOOL ResumeMenuHook();
+    // A menu loop of a themed window (WM_ENTERMENULOOP, WM_EXITMENULOOP), or
+    // of the layer's own tracking, begins or ends.
+    static void OnEnterMenuLoop();
+    static void OnExitMenuLoop();
+    // Told when the menu hook cannot be put up for a popup (once, until it
+    // could be put up again): that popup keeps the system's look.
     static void SetMenuHookFailureHandler(void (*pfnFailed)());
+    // Shows a popup menu (the system's TrackPopupMenu, same result), themed
+    // whatever window owns it: how every themed popup is opened.
+    static BOOL TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, HWND hOwner, LPCRECT pExclude = nullptr);
     static BOOL TrackPopupMenuOnMonitor(CMenu* pMenu, UINT nFlags, LPCRECT pAnchor, CWnd* pOwner, BOOL bVertical);
     // Where a popup of the expected height opens next to the anchor inside
     // the monitor rectangle; returns the TPM_ flags to use.

@@ -343,7 +343,7 @@ TEST_F(BrisvaneTest, MenuBarTakesAltArrowsAndEscape)
     EXPECT_EQ(GetSubMenu(m_frame->Menu().m_hMenu, 1), shown);
     EXPECT_EQ(CThemedMenuBar::MODE_TRACKING, modeWhileOpen);
     EXPECT_EQ(0, highlighted);
-    EXPECT_TRUE(themed) << "the start put the menu hook back";
+    EXPECT_TRUE(themed);
     EXPECT_EQ(CThemedMenuBar::MODE_HOT, bar.GetMode());
     EXPECT_EQ(1, bar.GetHotItem());
     EXPECT_TRUE(Key(m_frame, focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001));

@@ -261,3 +261,117 @@ TEST_F(ListViewExTest, ChooserListsEveryColumnAndAppliesItsTicks)
     EXPECT_EQ(50, Header().GetColumnWidth(2));
     ExpectTextsUnderTheirHeaders(*m_view);
 }
+
+namespace {
+
+// The rows' writes that reach the list while a sort runs: which row and
+// column each one names, and whether the list was drawing at the time.
+struct SortWrites
+{
+    HWND list = nullptr;
+    BOOL redraw = TRUE;
+    std::vector<std::string> seen;
+};
+SortWrites* g_writes = nullptr;
+
+LRESULT CALLBACK CountWrites(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
+    if (code == HC_ACTION && g_writes && p->hwnd == g_writes->list) {
+        const LVITEMA* item = (const LVITEMA*)p->lParam;
+        std::string what;
+        switch (p->message) {
+        case WM_SETREDRAW: g_writes->redraw = p->wParam != 0; break;
+        case LVM_SETITEMA:
+        case LVM_SETITEMW: what = std::to_string(item->iItem) + ":" + std::to_string(item->iSubItem); break;
+        case LVM_SETITEMTEXTA:
+        case LVM_SETITEMTEXTW: what = std::to_string(p->wParam) + ":" + std::to_string(item->iSubItem); break;
+        case LVM_SETITEMSTATE: what = std::to_string(p->wParam) + ":state"; break;
+        }
+        if (!what.empty())
+            g_writes->seen.push_back(what + (g_writes->redraw ? " drawing" : ""));
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+// A sort puts equal texts where the quicksort always put them, moves every
+// column, image, item data, tick and selection with its row, and writes each
+// row that changed once, with the list not drawing.
+TEST_F(ListViewExTest, SortMovesWholeRowsAndWritesEachChangedRowOnce)
+{
+    CListCtrl& list = m_view->GetListCtrl();
+    list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> names;
+        int column; // sorted by; column 1 holds "r<row>"
+        BOOL ascending;
+        int first, last;
+        std::vector<int> order; // the rows as they were, in their new order
+    } cases[] = {
+        {"ties ascending", {"B", "A", "B", "A", "C", "A", "B", "C", "A"}, 0, TRUE, 0, -1, {5, 1, 3, 8, 2, 0, 6, 7, 4}},
+        {"ties descending", {"B", "A", "B", "A", "C", "A", "B", "C", "A"}, 0, FALSE, 0, -1, {7, 4, 2, 6, 0, 3, 5, 1, 8}},
+        {"case counts, upper first", {"b", "B", "a", "A", "ab", "Ab", "aB"}, 0, TRUE, 0, -1, {3, 5, 1, 2, 6, 4, 0}},
+        {"all equal", {"X", "X", "X", "X", "X"}, 0, TRUE, 0, -1, {0, 1, 2, 3, 4}},
+        {"reversed", {"E", "D", "C", "B", "A"}, 0, TRUE, 0, -1, {4, 3, 2, 1, 0}},
+        {"already sorted, descending", {"A", "B", "C", "D", "E"}, 0, FALSE, 0, -1, {4, 3, 2, 1, 0}},
+        {"by another column", {"B", "A", "B", "A"}, 1, FALSE, 0, -1, {3, 2, 1, 0}},
+        {"a range only", {"F", "E", "D", "C", "B", "A", "Z"}, 0, TRUE, 2, 5, {0, 1, 5, 4, 3, 2, 6}},
+    };
+    auto rows = [&] {
+        std::vector<std::string> shown;
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            LVITEMA item = {};
+            item.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+            item.stateMask = 0xFF0F;
+            item.iItem = i;
+            list.GetItem(&item);
+            std::string row;
+            for (int col = 0; col < 5; ++col)
+                row += std::string((const char*)list.GetItemText(i, col)) + " ";
+            shown.push_back(row + std::to_string(item.iImage) + " " + std::to_string((int)item.lParam) + " " +
+                            std::to_string(item.state));
+        }
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.DeleteAllItems();
+        for (int i = 0; i < (int)c.names.size(); ++i) {
+            list.InsertItem(i, c.names[i]);
+            list.SetItemText(i, 1, ("r" + std::to_string(i)).c_str());
+            for (int col = 2; col < 5; ++col)
+                list.SetItemText(i, col, (std::string(c.names[i]) + std::to_string(i * 10 + col)).c_str());
+            LVITEMA item = {};
+            item.mask = LVIF_IMAGE | LVIF_PARAM;
+            item.iItem = i;
+            item.iImage = 100 + i;
+            item.lParam = 1000 + i;
+            list.SetItem(&item);
+            list.SetItemState(i, INDEXTOSTATEIMAGEMASK(i % 3 == 0 ? 2 : 1), LVIS_STATEIMAGEMASK);
+        }
+        list.SetItemState(4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        const std::vector<std::string> before = rows();
+        SortWrites writes;
+        writes.list = list.m_hWnd;
+        g_writes = &writes;
+        HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, CountWrites, nullptr, ::GetCurrentThreadId());
+        EXPECT_TRUE(m_view->SortRange(c.column, c.ascending, c.first, c.last));
+        ::UnhookWindowsHookEx(hook);
+        g_writes = nullptr;
+        const std::vector<std::string> after = rows();
+        std::vector<std::string> expected, expectedWrites;
+        for (size_t i = 0; i < c.order.size(); ++i) {
+            expected.push_back(before[c.order[i]]);
+            if (c.order[i] != (int)i)
+                for (int col = 0; col < 5; ++col)
+                    expectedWrites.push_back(std::to_string(i) + ":" + std::to_string(col));
+        }
+        EXPECT_EQ(expected, after);
+        EXPECT_EQ(expectedWrites, writes.seen);
+    }
+    EXPECT_FALSE(m_view->SortRange(5, TRUE, 0, -1)); // no such column
+}

@@ -15,6 +15,8 @@
 #include "startprogram.h"
 #include "startupcleaner.h"
 #include "useradmin.h"
+#include "menutheme.h"
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -365,6 +367,30 @@ TEST_F(TolmiraTest, ThemedBarsTakeAltAndTheMenuAdditionsWork)
     ASSERT_TRUE(StartApp());
     HWND h = m_frame->m_hWnd;
     CThemedMenuBar& bar = m_frame->MenuBar();
+
+    // Every menu is themed, and the menu hook is up only while one opens.
+    EXPECT_FALSE(CThemedMenuHook::IsHookInstalled()) << "after the start";
+    const struct
+    {
+        const char* what;
+        std::function<void()> open;
+    } menus[] = {
+        {"the bar's menu", [&] { bar.TrackPopup(1); }},
+        {"the context menu",
+         [&] { View()->SendMessage(WM_CONTEXTMENU, (WPARAM)View()->m_hWnd, MAKELPARAM(-1, -1)); }},
+        {"the header's column menu", [&] { View()->ShowColumnMenu(); }},
+    };
+    for (const auto& menu : menus) {
+        SCOPED_TRACE(menu.what);
+        bool themed = false, hooked = true;
+        EXPECT_TRUE(WhileMenuOpen(menu.open, [&](HWND popup) {
+            themed = CThemedMenuHook::FindData(popup) != nullptr;
+            hooked = CThemedMenuHook::IsHookInstalled() != FALSE;
+        }));
+        EXPECT_TRUE(themed);
+        EXPECT_FALSE(hooked) << "while the menu is open";
+        EXPECT_FALSE(CThemedMenuHook::IsHookInstalled()) << "after the menu";
+    }
 
     // Alt pressed and released on its own highlights the first bar item;
     // Alt with another key does not.

@@ -182,36 +182,87 @@ TEST_F(WindowTest, SystemMenuIdsWhileOpen)
     EXPECT_FALSE(has(after, SC_CLOSE + 1));
 }
 
-TEST_F(WindowTest, PopupsAreDecoratedAgainOnceTheHookResumes)
+// However a menu opens, its popup is decorated, and the menu hook is up
+// only while the popup is being opened: not while it is open, nor after.
+TEST_F(WindowTest, TheMenuHookIsUpOnlyWhileAPopupOpens)
 {
+    EXPECT_FALSE(CThemedMenuHook::IsHookInstalled()) << "after the frame was made and shown";
     HMENU hFile = ::GetSubMenu(m_pFrame->m_defaultMenu.m_hMenu, 0);
-    auto decorated = [&] {
-        BOOL seen = FALSE;
-        WhileMenuOpen([&] { seen = CThemedMenuHook::FindData(FindPopupWindow()) != nullptr; });
-        ::TrackPopupMenu(hFile, TPM_LEFTALIGN, 100, 100, 0, m_hWnd, nullptr);
-        Pump(10);
+    CWnd plain; // a window of no themed class owns the popup
+    ASSERT_TRUE(plain.CreateEx(0, CWnd::GetDefaultClassName(), "plain", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 50,
+                               200, 100, nullptr, nullptr));
+    RECT icon;
+    ::GetWindowRect(m_hWnd, &icon);
+    const LPARAM onIcon = MAKELPARAM(icon.left + 12, icon.top + 12);
+    const struct
+    {
+        const char* what;
+        std::function<void(HWND)> open;
+    } ways[] = {
+        {"tracked for a themed frame", [&](HWND h) { ::TrackPopupMenu(hFile, TPM_LEFTALIGN, 100, 100, 0, h, nullptr); }},
+        {"the layer's popup for a plain window",
+         [&](HWND) { CThemedMenu::TrackPopup(hFile, TPM_RETURNCMD, 100, 100, plain.m_hWnd); }},
+        {"the layer's popup on its monitor",
+         [&](HWND) {
+             CRect anchor(100, 100, 140, 120);
+             CThemedMenu::TrackPopupMenuOnMonitor(CMenu::FromHandle(hFile), TPM_LEFTALIGN, &anchor, m_pFrame, FALSE);
+         }},
+        {"the system menu by Alt+Space", [](HWND h) { ::PostMessageA(h, WM_SYSCOMMAND, SC_KEYMENU, ' '); }},
+        {"the system menu by a click on the icon",
+         [&](HWND h) { ::PostMessageA(h, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, onIcon); }},
+        {"the window menu by its access key", [](HWND h) { ::PostMessageA(h, WM_SYSCOMMAND, SC_KEYMENU, 'e'); }},
+        {"a sub-menu opened by the keyboard",
+         [&](HWND h) {
+             for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RIGHT}) // Open, Recent, into Recent
+                 ::PostMessageA(h, WM_KEYDOWN, key, 0);
+             ::TrackPopupMenu(hFile, TPM_LEFTALIGN, 100, 100, 0, h, nullptr);
+         }},
+    };
+    auto open = [&](const std::function<void(HWND)>& how) {
+        struct
+        {
+            int open = 0, decorated = 0;
+            BOOL hooked = TRUE;
+        } seen;
+        WhileMenuOpen([&] {
+            for (HWND hPopup = FindPopupWindow(); hPopup; hPopup = FindPopupWindow()) {
+                ++seen.open;
+                seen.decorated += CThemedMenuHook::FindData(hPopup) != nullptr;
+                ::ShowWindow(hPopup, SW_HIDE); // the next one is found
+            }
+            seen.hooked = CThemedMenuHook::IsHookInstalled();
+        });
+        how(m_hWnd);
+        Pump(300);
         return seen;
     };
-    CThemedMenu::SuspendMenuHook();
-    CThemedMenu::SuspendMenuHook();
-    EXPECT_FALSE(decorated());
-    EXPECT_TRUE(CThemedMenu::ResumeMenuHook());
-    EXPECT_TRUE(decorated());
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        auto seen = open(way.open);
+        ASSERT_EQ(way.what == ways[6].what ? 2 : 1, seen.open);
+        EXPECT_EQ(seen.open, seen.decorated);
+        EXPECT_FALSE(seen.hooked) << "while the popup is open";
+        EXPECT_FALSE(CThemedMenuHook::IsHookInstalled()) << "after the menu";
+    }
 
-    // A hook that cannot be put back is tried again, the program told once,
-    // and the next popup of a themed window puts it back.
+    // A hook that cannot be put up for a popup that needs it is tried again,
+    // the program told once, and the next popup puts it up.
     g_hookTries = g_hookFailuresTold = 0;
     CThemedMenu::SetMenuHookFailureHandler([] { ++g_hookFailuresTold; });
     g_pfnSetMenuHook = RefuseHook;
-    CThemedMenu::SuspendMenuHook();
-    EXPECT_FALSE(CThemedMenu::ResumeMenuHook());
-    EXPECT_FALSE(CThemedMenu::ResumeMenuHook());
+    for (const auto& way : {ways[1], ways[3]}) {
+        SCOPED_TRACE(way.what);
+        auto seen = open(way.open);
+        EXPECT_EQ(1, seen.open);
+        EXPECT_EQ(0, seen.decorated);
+    }
     EXPECT_GT(g_hookTries, 2);
     EXPECT_EQ(1, g_hookFailuresTold);
     g_pfnSetMenuHook = ::SetWindowsHookExA;
     CThemedMenu::SetMenuHookFailureHandler(nullptr);
-    decorated(); // its window was made before it asked
-    EXPECT_TRUE(decorated());
+    EXPECT_EQ(1, open(ways[3].open).decorated);
+    EXPECT_FALSE(CThemedMenuHook::IsHookInstalled());
+    plain.DestroyWindow();
 }
 
 // A changed display makes the kept drawing surface anew.
