@@ -391,6 +391,11 @@ TEST_F(TolmiraTest, ThemedBarsTakeAltAndTheMenuAdditionsWork)
         EXPECT_FALSE(hooked) << "while the menu is open";
         EXPECT_FALSE(CThemedMenuHook::IsHookInstalled()) << "after the menu";
     }
+    // The Escape that closed the bar's menu left its item highlighted; a
+    // second one leaves the bar.
+    MSG escape = {h, WM_KEYDOWN, VK_ESCAPE, 0};
+    m_frame->PreTranslateMessage(&escape);
+    ASSERT_EQ((int)CThemedMenuBar::MODE_IDLE, bar.GetMode());
 
     // Alt pressed and released on its own highlights the first bar item;
     // Alt with another key does not.
