@@ -13,7 +13,7 @@ function(pirt_add_common target tail)
     target_include_directories(${_lib} PUBLIC ${CMAKE_SOURCE_DIR}/common)
     target_compile_definitions(${_lib} PRIVATE "PIRT_DATA_ROOT_TAIL=\"${tail}\"")
     target_link_libraries(${_lib} PUBLIC framework comctl32 comdlg32 shell32 shlwapi advapi32
-      ole32 gdi32 user32 kernel32)
+      ole32 gdi32 user32 kernel32 ntdll)
   endif()
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/common/progressdlg.cpp)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/common)

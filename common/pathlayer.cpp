@@ -127,6 +127,8 @@ struct CRunFolders
     std::vector<std::pair<CString, CFolderIdentity>> identities;
     bool armLooked = false;
     CString armSystem;
+    bool systemFound = false;
+    std::vector<CString> systemFolders;
 };
 thread_local CRunFolders* t_runFolders = nullptr;
 // Set while the protected folders are found: their own canonical forms do
@@ -868,6 +870,28 @@ static bool IsAboveAny(const CString& canonical, const std::vector<CString>& fol
         if (IsPathInside(folder, canonical))
             return true;
     return false;
+}
+
+// The system folders in canonical form: the process's own, the 32-bit one
+// and, for a 32-bit process on 64-bit Windows, the real one.
+static std::vector<CString> FindSystemFolders()
+{
+    std::vector<CString> folders;
+    for (const CString& folder :
+         {GetShellFolderPath(CSIDL_SYSTEM), GetShellFolderPath(CSIDL_SYSTEMX86), NativeSystemFolder(), ArmSystemFolder()}) {
+        const CString canonical = folder.IsEmpty() ? CString() : CanonicalPath(folder);
+        if (!canonical.IsEmpty())
+            folders.push_back(canonical);
+    }
+    return folders;
+}
+
+int IsInSystemFolder(const CString& canonical)
+{
+    for (const CString& system : OncePerRun(&CRunFolders::systemFound, &CRunFolders::systemFolders, FindSystemFolders))
+        if (IsPathInside(canonical, system))
+            return 1;
+    return 0;
 }
 
 int IsProtectedPath(const CString& canonical) { return IsAboveAny(canonical, ProtectedFolders()) ? 1 : 0; }

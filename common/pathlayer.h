@@ -56,6 +56,11 @@ CString NativeSystemFolder();
 // exists; "" elsewhere.
 CString ArmSystemFolder();
 
+// 1 when the canonical path lies inside a system folder: the process's own,
+// the 32-bit one or, for a 32-bit process on 64-bit Windows, the real one.
+// Anything there is Windows' own, whatever it is called.
+int IsInSystemFolder(const CString& canonical);
+
 // 1 for a canonical drive or share root ("C:\", "\\server\share\").
 int IsRootPath(const CString& canonical);
 

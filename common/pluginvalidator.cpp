@@ -71,39 +71,14 @@ bool ContainsNoCase(const CString& text, const CString& part)
     return lowerText.MakeLower().Find(lowerPart.MakeLower()) >= 0;
 }
 
-CString SystemFolder(const CString& path)
-{
-    if (path.IsEmpty())
-        return CString();
-    // Every entry asks for the same few folders: the canonical form of
-    // a text the shell gave last time is not worked out again.
-    thread_local std::vector<std::pair<CString, CString>> t_known;
-    for (const auto& known : t_known)
-        if (known.first.Compare(path) == 0)
-            return known.second;
-    const CString canonical = CanonicalPath(path);
-    if (t_known.size() >= 4)
-        t_known.clear();
-    t_known.push_back(std::make_pair(path, canonical));
-    return canonical;
-}
-
-// Anything inside the system folders is Windows' own, whatever it is called:
-// the process's own, the 32-bit one, the Arm32 one and, for a 32-bit process
-// on 64-bit Windows, the real one.
+// Anything inside the system folders is Windows' own, whatever it is called,
+// also where links lead there.
 bool IsInsideSystemFolder(const CString& canonical)
 {
-    const CString folders[] = {GetShellFolderPath(CSIDL_SYSTEM), GetShellFolderPath(CSIDL_SYSTEMX86),
-                               NativeSystemFolder(), ArmSystemFolder()};
-    CString finalPath = FinalPath(canonical, PATH_MAY_REMEMBER);
-    for (const CString& folder : folders) {
-        CString system = SystemFolder(folder);
-        if (system.IsEmpty())
-            continue;
-        if (IsPathInside(canonical, system) || (!finalPath.IsEmpty() && IsPathInside(finalPath, system)))
-            return true;
-    }
-    return false;
+    if (IsInSystemFolder(canonical))
+        return true;
+    const CString finalPath = FinalPath(canonical, PATH_MAY_REMEMBER);
+    return !finalPath.IsEmpty() && IsInSystemFolder(finalPath);
 }
 
 PluginRefusal FolderRefusal(PathVerdict verdict)

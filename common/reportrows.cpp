@@ -162,6 +162,40 @@ void ReportRowPluginChanged(CListCtrl* list, const CString& pluginFile)
     AppendReportRow(list, GetLngString("Farnoch", "25060") + " " + pluginFile, REPORT_IMAGE_FAILED);
 }
 
+CString ReportName(const wchar_t* name, size_t length)
+{
+    // A UTF-8 code page takes no default-character flag: the round trip decides.
+    const bool utf8 = ::GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    CString text;
+    for (size_t i = 0; i < length;) {
+        // A surrogate pair is one character.
+        const int units = (i + 1 < length && IS_HIGH_SURROGATE(name[i]) && IS_LOW_SURROGATE(name[i + 1])) ? 2 : 1;
+        char narrow[8];
+        BOOL usedDefault = FALSE;
+        const int n = ::WideCharToMultiByte(CP_ACP, flags, name + i, units, narrow, sizeof(narrow), nullptr,
+                                            utf8 ? nullptr : &usedDefault);
+        wchar_t back[4];
+        const int m = n > 0 && !usedDefault ? ::MultiByteToWideChar(CP_ACP, 0, narrow, n, back, 4) : 0;
+        if (m == units && memcmp(back, name + i, units * sizeof(wchar_t)) == 0 && !(units == 1 && name[i] == 0)) {
+            text += CString(narrow, n);
+        } else {
+            const unsigned code = units == 2 ? 0x10000 + ((name[i] - 0xD800) << 10) + (name[i + 1] - 0xDC00) : name[i];
+            CString escaped;
+            escaped.Format("<U+%04X>", code);
+            text += escaped;
+        }
+        i += units;
+    }
+    return text;
+}
+
+CString ReportPathIn(const CString& folder, const std::wstring& name)
+{
+    return WithTrailingBackslash(folder) + ReportName(name.data(), name.size());
+}
+
+
 void SetupProgress(CProgressCtrl* progress, int count)
 {
     if (SafeHwnd(progress) == nullptr)

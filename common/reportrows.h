@@ -8,6 +8,7 @@
 //   failure: flag 1 "24030", flag 0 "24050"
 #pragma once
 #include "fw/framework.h"
+#include <string>
 
 class CLogFile;
 
@@ -42,6 +43,14 @@ CString ReportResultText(CString item, int success, int flag);
 // code page cannot carry: the entry as read ("?" for each of them) and why
 // it did not run.
 CString ReportNotInCodePageItem(CString entry);
+
+// A name the file system gave, as a row shows it: in the ANSI code page where
+// that carries it exactly, each character it cannot carry exactly as
+// "<U+XXXX>" (no name holds "<" or ">"), never as a look-alike that could
+// name another file.
+CString ReportName(const wchar_t* name, size_t length);
+// The file or folder name in a folder (canonical path) as a row shows it.
+CString ReportPathIn(const CString& folder, const std::wstring& name);
 
 // Every row change goes through these two. Painting a shown list is most of
 // what a row costs (each change redraws the row and the scroll bar, several

@@ -159,3 +159,29 @@ TEST_F(ReportRowsTest, ShownRowsArePaintedAtIntervalsAndInFullWhenWorkEndsOrPump
 
     SetWindowLongPtrA(list, GWLP_WNDPROC, (LONG_PTR)g_listProc);
 }
+
+// A name as a row shows it: what the ANSI code page (here 1252) carries
+// exactly stays as it is, anything else is escaped, never a look-alike.
+TEST(ReportName, CarriesExactlyOrEscapes)
+{
+    ASSERT_EQ(1252u, GetACP());
+    const struct
+    {
+        const wchar_t* name;
+        const char* shown;
+    } cases[] = {
+        {L"plain.txt", "plain.txt"},
+        {L"r\xE9sum\xE9.doc", "r\xE9sum\xE9.doc"}, // in the code page
+        {L"..\xFF3Cx", "..<U+FF3C>x"},             // best-fitted to "\"
+        {L"\x0141\xF3"
+         L"d\x017A",
+         "<U+0141>\xF3"
+         "d<U+017A>"}, // look-alikes "L" and "z"
+        {L"a\xD83D\xDE00"
+         L"b",
+         "a<U+1F600>b"},           // a surrogate pair
+        {L"\xD800x", "<U+D800>x"}, // a lone surrogate
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.shown, ReportName(c.name, wcslen(c.name))) << c.shown;
+}

@@ -7,6 +7,9 @@
 #include "logfile.h"
 #include "registrykey.h"
 #include "services.h"
+#include <string>
+
+class CWalkFolder;
 
 #ifdef CUSTOM_BUILD
 #define CUSTOM_API __declspec(dllexport)
@@ -76,6 +79,6 @@ private:
     CCustomFunctions& operator=(const CCustomFunctions&) = delete;
 
     void BeginOperation(const char* procedure, CProgressCtrl* progress);
-    int EmptyFolder(const CString& folder, int recurse, const CString& pattern, HANDLE stopEvent, int pump,
+    int EmptyFolder(const CWalkFolder& folder, int recurse, const std::wstring& pattern, HANDLE stopEvent, int pump,
                     int& keptLinks);
 };

@@ -4,6 +4,7 @@
 #include "ShredderTestSeam.h"
 #include "pirt.h"
 #include "pathlayer.h"
+#include "handlewalk.h"
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -24,11 +25,6 @@ const int kFillValues = 255;
 // The file calls of a wipe; replaced only by tests.
 ShredderFileCalls g_calls = {nullptr, nullptr, nullptr, nullptr};
 
-HANDLE OpenFile(LPCSTR path, DWORD access, DWORD share, DWORD disposition, DWORD flags)
-{
-    return (g_calls.open != nullptr ? g_calls.open : ::CreateFileA)(path, access, share, nullptr, disposition, flags,
-                                                                    nullptr);
-}
 BOOL FileSize(HANDLE file, PLARGE_INTEGER size)
 {
     return (g_calls.size != nullptr ? g_calls.size : ::GetFileSizeEx)(file, size);
@@ -68,37 +64,32 @@ ShredderFileCalls SetShredderFileCalls(const ShredderFileCalls* calls)
     return previous;
 }
 
-CShredderFunctions::OpenResult CShredderFunctions::OpenForWipe(const CString& path, HANDLE* handle)
+CShredderFunctions::OpenResult CShredderFunctions::OpenForWipe(const CString& path, CHandle& file, bool& movable)
 {
-    *handle = INVALID_HANDLE_VALUE;
-    // A link or junction, however written: writing would reach its target.
-    if (IsLinkPath(path))
-        return OPEN_REFUSED;
-    if (!FileExists(path))
-        return OPEN_MISSING;
-
-    DWORD attributes = ::GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return OPEN_MISSING;
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        return OPEN_SKIPPED;
-
-    // OPEN_REPARSE_POINT: should the path have become a link since the test
-    // above, the link itself is opened (and refused below), never its target.
-    CHandle opened(OpenFile(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
-                            FILE_FLAG_WRITE_THROUGH | FILE_FLAG_OPEN_REPARSE_POINT));
-    if (opened == INVALID_HANDLE_VALUE) {
-        DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return OPEN_MISSING; // vanished since the test
+    // Opened once and judged by that handle: a link or junction, however
+    // written, would have its target written; a folder is no file to wipe.
+    // With the right to rename and delete it where nobody else holds it
+    // without sharing that; otherwise it is overwritten all the same and its
+    // move and deletion fail.
+    const ACCESS_MASK access = GENERIC_WRITE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    FileVerdict verdict =
+        OpenFileForAction(path, access | DELETE, share, FILE_FLAG_WRITE_THROUGH, FILE_ANY_LINKS, file, g_calls.open);
+    movable = verdict != FILE_DENIED;
+    if (!movable)
+        verdict = OpenFileForAction(path, access, share, FILE_FLAG_WRITE_THROUGH, FILE_ANY_LINKS, file, g_calls.open);
+    switch (verdict) {
+    case FILE_OK: break;
+    case FILE_MISSING: return OPEN_MISSING;
+    case FILE_DENIED: return OPEN_SKIPPED;
+    default: return OPEN_REFUSED;
+    }
+    // A read-only file is not written, though the system may allow it.
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        file.Close();
         return OPEN_SKIPPED;
     }
-
-    BY_HANDLE_FILE_INFORMATION info;
-    if (::GetFileInformationByHandle(opened, &info) &&
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))
-        return OPEN_REFUSED;
-    *handle = opened.Detach();
     return OPEN_DONE;
 }
 
@@ -114,11 +105,11 @@ int CShredderFunctions::WipeFile(CString path, int passes, CListCtrl* list, CPro
     // The file is judged, overwritten, renamed and deleted in its canonical
     // form; the rows show it as the caller wrote it.
     const CString canonical = CanonicalPath(path);
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    OpenResult opened = OpenForWipe(canonical, &handle);
+    CHandle file;
+    bool movable = false;
+    OpenResult opened = OpenForWipe(canonical, file, movable);
     if (opened == OPEN_SKIPPED)
         return 0; // cannot be written (read-only, locked, no rights): no row
-    CHandle file(handle);
 
     AppendReportRow(list, GeneralText("50300") + " (" + path + ")", REPORT_IMAGE_DONE);
     ReportStart(list);
@@ -165,13 +156,16 @@ int CShredderFunctions::WipeFile(CString path, int passes, CListCtrl* list, CPro
             progress->StepIt();
         }
     }
-    file.Close();
 
-    CString renamed = RandomRename(canonical, ::GetTickCount());
-    // Without a rename the original path is deleted: its content is already
-    // overwritten, and no other file may ever be deleted in its place.
-    CString target = renamed.IsEmpty() ? canonical : renamed;
-    if (!::DeleteFileA(target))
+    // Moved and deleted through the handle that was written: without a
+    // rename it goes under its own name, its content already overwritten,
+    // and no other file is ever deleted in its place. Without the right to
+    // delete it stays where it is (Wine would still rename it).
+    if (movable)
+        RandomRename(file, canonical, ::GetTickCount());
+    const bool deleted = movable && DeleteThroughHandle(file);
+    file.Close();
+    if (!deleted)
         return Fail(list);
 
     ReportResult(1, list);
@@ -212,7 +206,7 @@ CString CShredderFunctions::RandomName(CTwisterRandom& random)
     return name;
 }
 
-CString CShredderFunctions::RandomRename(CString path, uint32_t seed)
+CString CShredderFunctions::RandomRename(HANDLE file, const CString& path, uint32_t seed)
 {
     CTwisterRandom random(seed);
 
@@ -224,13 +218,12 @@ CString CShredderFunctions::RandomRename(CString path, uint32_t seed)
     CString folder = path.Left(cut + 1);
 
     for (int attempt = 0; attempt < RENAME_TRIES; attempt++) {
-        CString newPath = folder + RandomName(random);
-        // Without MOVEFILE_REPLACE_EXISTING a taken name fails the move, so
-        // no other file is ever replaced.
-        if (::MoveFileA(path, newPath))
-            return newPath;
-        DWORD error = ::GetLastError();
-        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+        CString name = RandomName(random);
+        // A taken name is never replaced: another one is drawn.
+        const RenameResult renamed = RenameThroughHandle(file, WidenAnsi(name));
+        if (renamed == RENAME_DONE)
+            return folder + name;
+        if (renamed != RENAME_TAKEN)
             break; // another name would fail the same way
     }
     return CString();

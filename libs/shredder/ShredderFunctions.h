@@ -4,6 +4,7 @@
 #pragma once
 #include "fw/framework.h"
 #include "ShredderDefs.h"
+#include "fw/handle.h"
 #include <cstdint>
 
 class CTwisterRandom;
@@ -34,19 +35,22 @@ protected:
         OPEN_SKIPPED  // exists but cannot be written: no row at all
     };
     // Opens the file (canonical path) for the overwrite (write-through, never
-    // creating it); a link, however written, is refused.
-    static OpenResult OpenForWipe(const CString& path, HANDLE* handle);
+    // creating it) and judges that handle; a link, however written, is
+    // refused. movable: opened with the right to rename and delete it, which
+    // another program holding it may deny.
+    static OpenResult OpenForWipe(const CString& path, CHandle& file, bool& movable);
 
     // Appends the working row and paints it at once.
     void ReportStart(CListCtrl* list);
     // Settles the working row (the last row) as done or failed.
     void ReportResult(int success, CListCtrl* list);
 
-    // Moves the file to a new random name in its own folder, never onto an
-    // existing file: a name that is taken is replaced by another draw, at
-    // most RENAME_TRIES times. Returns the new path, or "" when no rename
-    // succeeded (the file then still lies under its old path).
-    CString RandomRename(CString path, uint32_t seed);
+    // Moves the open file (path: where it lies) to a new random name in its
+    // own folder through its handle, never onto an existing file: a name
+    // that is taken is replaced by another draw, at most RENAME_TRIES times.
+    // Returns the new path, or "" when no rename succeeded (the file then
+    // still lies under its old path).
+    CString RandomRename(HANDLE file, const CString& path, uint32_t seed);
 
     // One random name of 5 to 12 characters from a-z and 0-9.
     static CString RandomName(CTwisterRandom& random);

@@ -8,6 +8,7 @@
 #include "language.h"
 #include "reportrows.h"
 #include "services.h"
+#include "handlewalk.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -86,22 +87,18 @@ CString CheckedTempFolder(const CString& answer)
     return CheckFolderTarget(answer, &canonical) == PATH_OK ? canonical : CString();
 }
 
-// Plain files directly in the folder whose long name ends in the extension;
-// links are left out. The pattern alone would also match short 8.3 aliases.
-std::vector<CString> FilesWithExtension(const CString& folder, const char* extension)
+// Plain files directly in the open folder whose long name ends in the
+// extension (the file system's patterns would also match short 8.3 names);
+// links are left out.
+std::vector<CWalkEntry> FilesWithExtension(const CWalkFolder& folder, const wchar_t* extension)
 {
-    std::vector<CString> names;
-    WIN32_FIND_DATAA data;
-    CFindHandle find(FindFirstFileA(folder + "\\*" + extension, &data));
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
-            continue;
-        if (HasExtensionNoCase(data.cFileName, extension))
-            names.push_back(CString(data.cFileName));
-    } while (FindNextFileA(find, &data));
-    return names;
+    std::vector<CWalkEntry> entries, files;
+    if (!folder.IsOpen() || !folder.List(entries))
+        return files;
+    for (CWalkEntry& entry : entries)
+        if (!entry.IsFolder() && !entry.IsLink() && HasEnding(entry.name, extension))
+            files.push_back(std::move(entry));
+    return files;
 }
 
 } // namespace
@@ -251,26 +248,26 @@ int CSystemFunctions::DeleteWindowsLogFiles(CListCtrl* list, CProgressCtrl* prog
         return 0;
     }
 
-    std::vector<CString> names = FilesWithExtension(windows, ".log");
-    int count = (int)names.size();
+    CWalkFolder folder;
+    folder.OpenTarget(windows, WALK_LIST);
+    std::vector<CWalkEntry> logs = FilesWithExtension(folder, L".log");
+    int count = (int)logs.size();
     SetupProgress(progress, count);
 
     // Windows Update keeps its own log open; it alone is not worth a row.
-    if (count == 1 && names[0].CompareNoCase("WindowsUpdate.log") == 0) {
+    if (count == 1 && IsSameName(logs[0].name, L"WindowsUpdate.log")) {
         progress->StepIt();
         return 1;
     }
 
     int allDeleted = 1;
-    for (const CString& name : names) {
-        if (name.CompareNoCase("WindowsUpdate.log") == 0)
+    for (const CWalkEntry& log : logs) {
+        if (IsSameName(log.name, L"WindowsUpdate.log"))
             continue;
-        CString path = windows + "\\" + name;
-        SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-        int deleted = DeleteFileA(path) ? 1 : 0;
+        int deleted = folder.DeleteFile(log, true) == WALK_DONE ? 1 : 0;
         if (!deleted)
             allDeleted = 0;
-        ReportPair(path, deleted, progress, list, 0, 1);
+        ReportPair(ReportPathIn(windows, log.name), deleted, progress, list, 0, 1);
     }
     return allDeleted;
 }
@@ -321,10 +318,12 @@ int CSystemFunctions::DeleteMemoryDump(CListCtrl* list, CProgressCtrl* progress)
             ReportPair(expanded, 0, progress, list, 0, 1);
             return 0;
         }
-        std::vector<CString> dumps;
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            dumps = FilesWithExtension(folder, ".dmp");
-        else if (!missing && attributes == INVALID_FILE_ATTRIBUTES) {
+        CWalkFolder dumpFolder;
+        std::vector<CWalkEntry> dumps;
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            dumpFolder.OpenTarget(folder, WALK_LIST);
+            dumps = FilesWithExtension(dumpFolder, L".dmp");
+        } else if (!missing && attributes == INVALID_FILE_ATTRIBUTES) {
             ReportPair(expanded, 0, progress, list, 0, 1);
             return 0;
         }
@@ -334,10 +333,10 @@ int CSystemFunctions::DeleteMemoryDump(CListCtrl* list, CProgressCtrl* progress)
         }
         SetupProgress(progress, (int)dumps.size());
         int allDeleted = 1;
-        for (const CString& name : dumps) {
-            CString dump = folder + "\\" + name;
+        for (const CWalkEntry& entry : dumps) {
+            const CString dump = ReportPathIn(folder, entry.name);
             ReportStart(dump, list, 0);
-            int deleted = DeleteFileA(dump) ? 1 : 0;
+            int deleted = dumpFolder.DeleteFile(entry, false) == WALK_DONE ? 1 : 0;
             ReportResult(dump, deleted, progress, list, 1);
             allDeleted = allDeleted && deleted;
         }
@@ -397,19 +396,18 @@ int CSystemFunctions::DeleteFileFragments(CListCtrl* list, CProgressCtrl* progre
         return 0;
     }
 
-    // Check-disk recovery folders FOUND.000 to FOUND.009 in the drive root.
+    // Check-disk recovery folders FOUND.000 to FOUND.009 in the drive root,
+    // found by their names as the file system gives them.
     std::vector<CString> folders;
-    WIN32_FIND_DATAA data;
-    CFindHandle find(FindFirstFileA(root + "*", &data));
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                continue;
-            CString upper(data.cFileName);
-            upper.MakeUpper();
-            if (upper.GetLength() == 9 && upper.Left(8) == "FOUND.00" && upper[8] >= '0' && upper[8] <= '9')
-                folders.push_back(CString(data.cFileName));
-        } while (FindNextFileA(find, &data));
+    CWalkFolder rootFolder;
+    std::vector<CWalkEntry> entries;
+    if (rootFolder.OpenTarget(root, WALK_LIST) && rootFolder.List(entries)) {
+        for (const CWalkEntry& entry : entries) {
+            const std::wstring& name = entry.name;
+            if (entry.IsFolder() && name.size() == 9 && IsSameName(name, (L"FOUND.00" + name.substr(8)).c_str()) &&
+                name[8] >= L'0' && name[8] <= L'9')
+                folders.push_back(ReportName(name.data(), name.size()));
+        }
     }
 
     if (folders.empty()) {

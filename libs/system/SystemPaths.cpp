@@ -3,7 +3,6 @@
 #include "services.h"
 
 #include <shlobj.h>
-#include <cstring>
 
 CString DriveRootOf(const CString& path)
 {
@@ -11,9 +10,3 @@ CString DriveRootOf(const CString& path)
     return slash < 0 ? CString() : path.Left(slash + 1);
 }
 
-BOOL HasExtensionNoCase(const char* name, const char* extension)
-{
-    size_t nameLength = strlen(name);
-    size_t extLength = strlen(extension);
-    return nameLength >= extLength && lstrcmpiA(name + nameLength - extLength, extension) == 0;
-}

@@ -11,5 +11,3 @@
 // there is no backslash.
 CString DriveRootOf(const CString& path);
 
-// TRUE when the name ends in the extension (".log"), case-insensitively.
-BOOL HasExtensionNoCase(const char* name, const char* extension);

@@ -8,8 +8,14 @@
 #   outside\keep.txt, outside\keep.dmp, outside\sub\keep2.txt   what the links point at
 #   toplink -> outside
 #   tree\dirlink -> outside, tree\inner\link -> outside
+#   tree\filelink -> outside\keep.txt, a link to a file
 #   cdrive -> the prefix's drive C: (when WINEPREFIX is set), so that
 #             cdrive\windows is the Windows folder reached through a link
+# and hostile contents of folders being walked (the tests add the rest):
+#   walk\dots\sub -> walk\beside, a link beside which a plain "sub." is made
+#   walk\stage\a\b -> walk\victim, a folder moved in place of an ancestor
+#   walk\stageq\F -> the prefix's system folder (when WINEPREFIX is set), a
+#             folder moved in place of the folder of a file action's file
 set -e
 dir=$1
 rm -rf "$dir"
@@ -21,6 +27,11 @@ echo keep > "$dir/outside/keep.dmp"
 ln -s outside "$dir/toplink"
 ln -s ../outside "$dir/tree/dirlink"
 ln -s ../../outside "$dir/tree/inner/link"
+ln -s ../outside/keep.txt "$dir/tree/filelink"
+mkdir -p "$dir/walk/dots" "$dir/walk/beside" "$dir/walk/stage/a" "$dir/walk/stageq"
+ln -s ../beside "$dir/walk/dots/sub"
+ln -s ../../victim "$dir/walk/stage/a/b"
 if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX/drive_c" ]; then
   ln -s "$WINEPREFIX/drive_c" "$dir/cdrive"
+  ln -s "$WINEPREFIX/drive_c/windows/system32" "$dir/walk/stageq/F"
 fi

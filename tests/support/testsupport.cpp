@@ -82,7 +82,10 @@ std::string Utf8Bytes(const std::wstring& text)
 std::vector<char> ReadFileBytes(const char* path)
 {
     std::vector<char> data;
-    CHandle h(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    // A reader never stands in the way: the file may be open for deletion
+    // (a wipe holds the file it overwrites that way).
+    CHandle h(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, 0, nullptr));
     if (h == INVALID_HANDLE_VALUE)
         return data;
     DWORD size = GetFileSize(h, nullptr);

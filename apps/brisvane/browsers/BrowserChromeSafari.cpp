@@ -23,16 +23,11 @@ int CBrowserFunctions::ChromeHistory(CListCtrl* list, CProgressCtrl* progress)
     if (!IsUsableBaseFolder(profile))
         return ReportNothingToDelete(list, progress);
 
-    std::vector<CString> files;
-    std::vector<CString> names = FileNamesMatching(profile + "\\*History*");
-    for (size_t i = 0; i < names.size(); i++) {
-        // The pattern also matches short names: the real name must say History.
-        CString lower(names[i]);
-        lower.MakeLower();
-        if (lower.Find("history") >= 0)
-            files.push_back(profile + "\\" + names[i]);
-    }
-    return DeleteFoundFiles(files, list, progress);
+    CWalkFolder folder;
+    std::vector<CWalkEntry> files;
+    if (OpenBaseFolder(profile, folder))
+        files = FilesContaining(folder, L"history");
+    return DeleteFoundFiles(folder, profile, files, list, progress);
 }
 
 int CBrowserFunctions::ChromeDropList(CListCtrl* list, CProgressCtrl* progress)

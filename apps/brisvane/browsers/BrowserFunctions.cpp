@@ -69,18 +69,26 @@ CString HistoryText() { return GetLngString("Brisvane", "10135"); }
 CString TemporaryFilesText() { return GetLngString("Brisvane", "10140"); }
 CString NothingToDeleteText() { return GetLngString("Brisvane", "10145"); }
 
-std::vector<CString> FileNamesMatching(const CString& pattern)
+bool OpenBaseFolder(const CString& folder, CWalkFolder& open)
 {
-    std::vector<CString> names;
-    WIN32_FIND_DATAA data;
-    CFindHandle find(FindFirstFileA(pattern, &data));
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                names.push_back(data.cFileName);
-        } while (FindNextFileA(find, &data));
+    CString canonical;
+    return !folder.IsEmpty() && CheckBaseFolder(folder, &canonical) == PATH_OK && open.OpenTarget(canonical, WALK_BASE);
+}
+
+std::vector<CWalkEntry> FilesContaining(const CWalkFolder& folder, const wchar_t* text)
+{
+    std::vector<CWalkEntry> entries, files;
+    if (!folder.IsOpen() || !folder.List(entries))
+        return files;
+    std::wstring wanted(text);
+    ::CharLowerBuffW(&wanted[0], (DWORD)wanted.size());
+    for (CWalkEntry& entry : entries) {
+        std::wstring lower = entry.name;
+        ::CharLowerBuffW(&lower[0], (DWORD)lower.size());
+        if (!entry.IsFolder() && !entry.IsLink() && lower.find(wanted) != std::wstring::npos)
+            files.push_back(std::move(entry));
     }
-    return names;
+    return files;
 }
 } // namespace browsers
 
@@ -163,20 +171,21 @@ int CBrowserFunctions::SingleFileOperation(const char* procedure, const CString&
     return ok;
 }
 
-int CBrowserFunctions::DeleteFoundFiles(const std::vector<CString>& files, CListCtrl* list, CProgressCtrl* progress)
+int CBrowserFunctions::DeleteFoundFiles(const CWalkFolder& folder, const CString& path,
+                                        const std::vector<CWalkEntry>& files, CListCtrl* list, CProgressCtrl* progress)
 {
     if (files.empty())
         return ReportNothingToDelete(list, progress);
 
     SetupProgress(progress, (int)files.size());
     int ok = 1;
-    for (size_t i = 0; i < files.size(); i++) {
-        ReportStart(files[i], list, 0);
-        DeleteFileA(files[i]);
-        int gone = PathGone(files[i]);
+    for (const CWalkEntry& file : files) {
+        const CString item = ReportPathIn(path, file.name);
+        ReportStart(item, list, 0);
+        const int gone = folder.DeleteFile(file, false) == WALK_DONE ? 1 : 0;
         if (!gone)
             ok = 0;
-        ReportResult(files[i], gone, progress, list, 1);
+        ReportResult(item, gone, progress, list, 1);
     }
     return ok;
 }
@@ -302,12 +311,13 @@ int CBrowserFunctions::IECookies(CListCtrl* list, CProgressCtrl* progress)
         return 0;
     }
 
-    std::vector<CString> doomed;
-    std::vector<CString> names = ListCookieFiles(folder);
-    for (size_t i = 0; i < names.size(); i++)
-        if (!IsCookieKept(keep, names[i]))
-            doomed.push_back(folder + "\\" + names[i]);
-    return DeleteFoundFiles(doomed, list, progress);
+    // Each cookie is kept by its name as the manager shows it.
+    CWalkFolder open;
+    std::vector<CWalkEntry> doomed;
+    for (CWalkEntry& cookie : CookieFiles(OpenBaseFolder(folder, open) ? &open : nullptr))
+        if (!IsCookieKept(keep, ReportName(cookie.name.data(), cookie.name.size())))
+            doomed.push_back(std::move(cookie));
+    return DeleteFoundFiles(open, folder, doomed, list, progress);
 }
 
 int CBrowserFunctions::IEIndexDat(CListCtrl* list, CProgressCtrl* progress)

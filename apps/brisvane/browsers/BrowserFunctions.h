@@ -10,6 +10,9 @@
 #include "BrowsersApi.h"
 #include <vector>
 
+class CWalkFolder;
+struct CWalkEntry;
+
 class BROWSERS_API CBrowserFunctions
 {
 public:
@@ -101,9 +104,11 @@ private:
     int OperaFile(const char* procedure, const char* name, bool alsoInWidgetInstaller, CListCtrl* list,
                   CProgressCtrl* progress);
 
-    // Files found in a folder, each with its own row pair and progress step;
-    // the nothing-to-delete pair when there are none.
-    int DeleteFoundFiles(const std::vector<CString>& files, CListCtrl* list, CProgressCtrl* progress);
+    // Files listed in an open folder (path: how its rows name it), each
+    // deleted through the folder with its own row pair and progress step; the
+    // nothing-to-delete pair when there are none.
+    int DeleteFoundFiles(const CWalkFolder& folder, const CString& path, const std::vector<CWalkEntry>& files,
+                         CListCtrl* list, CProgressCtrl* progress);
 
     // Fixed files below a base folder, deleted one by one with a row pair and
     // a progress step each.

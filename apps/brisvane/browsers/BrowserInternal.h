@@ -2,6 +2,7 @@
 #pragma once
 #include "fw/framework.h"
 #include "pirt.h"
+#include "handlewalk.h"
 
 namespace browsers {
 // 1 when nothing is at the path any more (a folder of that name counts as
@@ -30,8 +31,14 @@ inline int IsFolder(const char* path)
 // folder, else "" (the shell has none, or it is no place to delete in).
 CString ShellFolder(int csidl);
 
-// Names of the files (not folders) that match a FindFirstFile pattern.
-std::vector<CString> FileNamesMatching(const CString& pattern);
+// Opens a base folder (a profile, the cookie folder) that the path layer
+// passes (CheckBaseFolder), where it leads when it is a link; false when it
+// is refused or cannot be opened.
+bool OpenBaseFolder(const CString& folder, CWalkFolder& open);
+
+// The files (not folders, no links) of the open folder whose long name
+// contains the text, without regard to case.
+std::vector<CWalkEntry> FilesContaining(const CWalkFolder& folder, const wchar_t* text);
 
 // Row items of section Brisvane.
 CString HistoryText();         // "10135"

@@ -3,6 +3,7 @@
 #include "fw/handle.h"
 #include "services.h"
 #include "BrowserInternal.h"
+#include "reportrows.h"
 #include <shlobj.h>
 
 namespace {
@@ -119,21 +120,23 @@ int IsCookieKept(const std::vector<CString>& keep, const char* fileName)
 
 CString GetCookieFolder() { return browsers::ShellFolder(CSIDL_COOKIES); }
 
+std::vector<CWalkEntry> CookieFiles(const CWalkFolder* folder)
+{
+    std::vector<CWalkEntry> entries, cookies;
+    if (folder == nullptr || !folder->List(entries))
+        return cookies;
+    for (CWalkEntry& entry : entries) {
+        if (!entry.IsFolder() && !entry.IsLink() && HasEnding(entry.name, L".txt"))
+            cookies.push_back(std::move(entry));
+    }
+    return cookies;
+}
+
 std::vector<CString> ListCookieFiles(const CString& folder)
 {
     std::vector<CString> names;
-    // Without a folder the pattern would list the current drive's root.
-    if (folder.IsEmpty())
-        return names;
-    WIN32_FIND_DATAA data;
-    CFindHandle find(FindFirstFileA(folder + "\\*.txt", &data));
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        CString name(data.cFileName);
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name.GetLength() >= 4 &&
-            name.Right(4).CompareNoCase(".txt") == 0)
-            names.push_back(name);
-    } while (FindNextFileA(find, &data));
+    CWalkFolder open;
+    for (const CWalkEntry& cookie : CookieFiles(browsers::OpenBaseFolder(folder, open) ? &open : nullptr))
+        names.push_back(ReportName(cookie.name.data(), cookie.name.size()));
     return names;
 }

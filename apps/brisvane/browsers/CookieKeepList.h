@@ -6,6 +6,9 @@
 #include "fw/framework.h"
 #include <vector>
 
+class CWalkFolder;
+struct CWalkEntry;
+
 // Data root + "\organize\IECookies.keep".
 CString GetCookieKeepListPath();
 
@@ -27,7 +30,11 @@ int IsCookieKept(const std::vector<CString>& keep, const char* fileName);
 // "" when the shell has none.
 CString GetCookieFolder();
 
-// Bare names of the cookie files in the folder: files (not folders) whose
-// name ends in ".txt". The folder pattern alone would also match short names.
-// An empty folder (the shell has none) lists nothing.
+// The cookie files of the open folder (null: none): files (not folders, no
+// links) whose long name ends in ".txt", as the file system names them.
+std::vector<CWalkEntry> CookieFiles(const CWalkFolder* folder);
+
+// Their names as the manager shows them and the keep list holds them (a name
+// the code page cannot carry exactly in its escaped form). An empty folder
+// (the shell has none) lists nothing.
 std::vector<CString> ListCookieFiles(const CString& folder);

@@ -1,5 +1,7 @@
 // Files, file contents and INI keys.
 #include "customtest.h"
+#include "pluginvalidator.h"
+#include <functional>
 
 typedef CustomTest FileOps;
 
@@ -92,20 +94,34 @@ TEST_F(FileOps, DeleteFileIniLineRemovesOnlyTheKey)
     CScratchFolder dir("files_ini");
     CCustomFunctions custom;
     const CString ini = dir("c.ini");
-    Touch(ini, "[Recent]\r\nFile1=a.doc\r\nFile2=b.doc\r\n[Other]\r\nFile1=keep\r\n");
-
-    EXPECT_EQ(1, custom.DeleteFileIniLine(ini, "Recent", "File1", host.List(), host.Progress()));
-    const CString item = CString("Recent, File1 (") + ini + ")";
-    EXPECT_STREQ(Row("24070", item), host.LastRowText());
-    EXPECT_EQ(0, host.LastRowImage());
-
-    char value[64];
-    ::GetPrivateProfileStringA("Recent", "File1", "gone", value, sizeof(value), ini);
-    EXPECT_STREQ("gone", value);
-    ::GetPrivateProfileStringA("Recent", "File2", "", value, sizeof(value), ini);
-    EXPECT_STREQ("b.doc", value);
-    ::GetPrivateProfileStringA("Other", "File1", "", value, sizeof(value), ini);
-    EXPECT_STREQ("keep", value);
+    // The file keeps its encoding and every other byte, mark included.
+    const std::string ansi = "[Recent]\r\nFile1=a.doc\r\nFile2=b.doc\r\n[Other]\r\nFile1=keep\r\n";
+    const std::string kept = "[Recent]\r\nFile2=b.doc\r\n[Other]\r\nFile1=keep\r\n";
+    const auto utf16 = [](const std::string& text) {
+        std::string bytes = "\xFF\xFE";
+        for (char c : text)
+            bytes += std::string(1, c) + '\0';
+        return bytes;
+    };
+    const struct
+    {
+        const char* name;
+        std::string before, after;
+    } encodings[] = {
+        {"ANSI", ansi, kept},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + ansi, "\xEF\xBB\xBF" + kept},
+        {"UTF-16 mark", utf16(ansi), utf16(kept)},
+    };
+    for (const auto& encoding : encodings) {
+        SCOPED_TRACE(encoding.name);
+        ASSERT_TRUE(pirt_test::WriteFileBytes(ini, encoding.before.data(), encoding.before.size()));
+        EXPECT_EQ(1, custom.DeleteFileIniLine(ini, "Recent", "File1", host.List(), host.Progress()));
+        const CString item = CString("Recent, File1 (") + ini + ")";
+        EXPECT_STREQ(Row("24070", item), host.LastRowText());
+        EXPECT_EQ(0, host.LastRowImage());
+        std::vector<char> bytes = pirt_test::ReadFileBytes(ini);
+        EXPECT_EQ(encoding.after, std::string(bytes.begin(), bytes.end()));
+    }
 
     // The section stays even when its last key goes.
     EXPECT_EQ(1, custom.DeleteFileIniLine(ini, "Recent", "File2", host.List(), host.Progress()));
@@ -169,4 +185,119 @@ TEST_F(FileOps, TerminatePath)
     CString empty = "  ";
     custom.TerminatePath(empty);
     EXPECT_STREQ("", empty);
+}
+
+namespace {
+
+// One file action of the library on a path, as a plug-in entry runs it.
+struct FileAction
+{
+    const char* name;
+    PluginAction action;
+    std::function<int(CCustomFunctions& custom, const CString& path, CReportHost& host)> run;
+};
+
+const FileAction kFileActions[] = {
+    {"delete", PLUGIN_FILE_DELETE,
+     [](CCustomFunctions& c, const CString& p, CReportHost& h) { return c.DeleteOneFile(p, h.List(), h.Progress()); }},
+    {"empty", PLUGIN_FILE_DELETE_CONTENT,
+     [](CCustomFunctions& c, const CString& p, CReportHost& h) {
+         return c.DeleteFileContent(p, h.List(), h.Progress());
+     }},
+    {"INI key", PLUGIN_FILE_ERASE_MATCH,
+     [](CCustomFunctions& c, const CString& p, CReportHost& h) {
+         return c.DeleteFileIniLine(p, "Recent", "File1", h.List(), h.Progress());
+     }},
+};
+
+const char kPrecious[] = "[Recent]\r\nFile1=keep\r\n";
+
+std::string Content(const CString& path)
+{
+    std::vector<char> bytes = pirt_test::ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+// A file action acts on a file of its own only: not on a folder, not through
+// a link, and not on content that another name (a hard link) shares.
+TEST_F(FileOps, FileActionsTakeOnlyAFileOfTheirOwn)
+{
+    CScratchFolder dir("files_own");
+    const CString precious = dir("precious.ini"), hard = dir("target\\hard.ini"), folder = dir("target\\folder");
+    const CString fixture = pirt_test::ProgramFolder() + "\\linkfix";
+    const bool haveLinks = Exists(fixture + "\\tree\\filelink");
+    struct Case
+    {
+        const char* name;
+        CString path;
+        const char* actions; // the actions refused: d(elete), e(mpty), i(ni key)
+        CString kept;        // what must keep its content
+    };
+    const Case cases[] = {
+        {"hard link", hard, "ei", precious},
+        {"link to a file", fixture + "\\tree\\filelink", "dei", fixture + "\\outside\\keep.txt"},
+        {"folder", folder, "de", CString()},
+    };
+    const char letters[] = "dei";
+    for (const Case& c : cases) {
+        if (c.path.Find("linkfix") >= 0 && !haveLinks)
+            continue;
+        for (size_t a = 0; a < 3; ++a) {
+            if (strchr(c.actions, letters[a]) == nullptr)
+                continue;
+            SCOPED_TRACE(testing::Message() << c.name << ", " << kFileActions[a].name);
+            dir.MakeFolder("target\\folder");
+            Touch(precious, kPrecious);
+            ::DeleteFileA(hard);
+            ASSERT_TRUE(::CreateHardLinkA(hard, precious, nullptr));
+            const std::string before = c.kept.IsEmpty() ? std::string() : Content(c.kept);
+
+            CCustomFunctions custom;
+            EXPECT_EQ(0, kFileActions[a].run(custom, c.path, host));
+            EXPECT_EQ(1, host.LastRowImage());
+            if (!c.kept.IsEmpty()) {
+                EXPECT_EQ(before, Content(c.kept));
+            }
+            EXPECT_TRUE(Exists(c.path));
+        }
+    }
+}
+
+// An entry is judged by the validator; before the library acts on it in the
+// same run, its folder becomes a link to the system folder (the folder above
+// is replaced through Wine by one whose entry of that name is a host link).
+TEST_F(FileOps, AFileWhoseFolderBecameALinkAfterItsCheckIsLeftAlone)
+{
+    const CString walk = pirt_test::ProgramFolder() + "\\linkfix\\walk";
+    const CString system = pirt_test::ProgramFolder() + "\\linkfix\\cdrive\\windows\\system32";
+    if (!Exists(walk + "\\stageq\\F") || !Exists(system))
+        GTEST_SKIP() << "link fixture missing: run through ctest";
+    const CString folder = walk + "\\q", canary = system + "\\pirt-canary.ini";
+    ::CreateDirectoryA(folder, nullptr);
+    ::CreateDirectoryA(folder + "\\F", nullptr);
+
+    for (const FileAction& action : kFileActions) {
+        SCOPED_TRACE(action.name);
+        Touch(canary, kPrecious);
+        CPluginEntry entry;
+        const CString raw = action.action == PLUGIN_FILE_ERASE_MATCH
+                                ? folder + "\\F\\pirt-canary.ini;EraseMatch;Recent,File1"
+                                : folder + "\\F;" + (action.action == PLUGIN_FILE_DELETE ? "Delete" : "DeleteContent") +
+                                      ";pirt-canary.ini";
+        ASSERT_EQ(1, ParsePluginEntry(PLUGIN_FILES, raw, entry)) << (const char*)raw;
+
+        CRunPass run;
+        CPluginTarget target;
+        ASSERT_EQ(PLUGIN_ENTRY_OK, ValidatePluginEntry(entry, GetPlaceholderFolders(), &target));
+        ASSERT_TRUE(::MoveFileExA(folder, walk + "\\q-away", 0) && ::MoveFileExA(walk + "\\stageq", folder, 0));
+        CCustomFunctions custom;
+        EXPECT_EQ(0, action.run(custom, target.path, host));
+        ::MoveFileExA(folder, walk + "\\stageq", 0);
+        ::MoveFileExA(walk + "\\q-away", folder, 0);
+
+        EXPECT_EQ(kPrecious, Content(canary));
+    }
+    ::DeleteFileA(canary);
 }

@@ -304,7 +304,9 @@ TEST_F(WipeFileTest, RenameNeverReplacesAnotherFile)
     ASSERT_TRUE(pirt_test::WriteFileText(path, "target"));
     ASSERT_TRUE(pirt_test::WriteFileText(folder(names[0]), "bystander"));
     CShredderProbe shredder;
-    EXPECT_STREQ(folder(names[1]), shredder.RandomRename(path, seed));
+    CHandle file(CreateFileA(path, DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_STREQ(folder(names[1]), shredder.RandomRename(file, path, seed));
+    file.Close();
     EXPECT_FALSE(Exists(path));
     EXPECT_EQ("target", FileText(folder(names[1])));
     EXPECT_EQ("bystander", FileText(folder(names[0])));
@@ -314,7 +316,9 @@ TEST_F(WipeFileTest, RenameNeverReplacesAnotherFile)
         ASSERT_TRUE(pirt_test::WriteFileText(folder(name), "bystander"));
     CString second = folder("second.txt");
     ASSERT_TRUE(pirt_test::WriteFileText(second, "second"));
-    EXPECT_STREQ("", shredder.RandomRename(second, seed));
+    file.Attach(CreateFileA(second, DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_STREQ("", shredder.RandomRename(file, second, seed));
+    file.Close();
     EXPECT_TRUE(Exists(second));
     for (const CString& name : names)
         EXPECT_EQ("bystander", FileText(folder(name))) << name.GetString();

@@ -4,6 +4,7 @@
 #include "fw/handle.h"
 #include "SystemRegistryKey.h"
 #include "SystemTestSeam.h"
+#include "services.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -315,12 +316,21 @@ TEST_F(SystemLogFiles, DeletesOnlyLogFilesAndReportsEach)
     ASSERT_TRUE(WriteFileText(windows + "\\b.logx", "x"));
     ASSERT_TRUE(WriteFileText(windows + "\\c.log.txt", "x"));
     CreateDirectoryA(windows + "\\d.log", nullptr);
+    // "..\xFF3C" is best-fitted to "..\\" by the code page: the log above the
+    // Windows folder stays, the one in it goes and its row names it escaped.
+    const CString above = windows + "\\..\\pirt-above.log";
+    ASSERT_TRUE(WriteFileText(above, "canary"));
+    CHandle hostile(CreateFileW((L"\\\\?\\" + WidenAnsi(windows) + L"\\..\xFF3Cpirt-above.log").c_str(), GENERIC_WRITE,
+                                0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(hostile.IsValid());
+    hostile.Close();
 
     CSystemFunctions system;
     EXPECT_EQ(1, system.DeleteWindowsLogFiles(host.List(), host.Progress()));
-    ExpectOnlyDeleted(host, {windows + "\\a.log", windows + "\\B.LOG"},
-                      {windows + "\\b.logx", windows + "\\c.log.txt", windows + "\\d.log"});
-    EXPECT_EQ(2, host.ProgressHigh());
+    ExpectOnlyDeleted(host, {windows + "\\..<U+FF3C>pirt-above.log", windows + "\\a.log", windows + "\\B.LOG"},
+                      {windows + "\\b.logx", windows + "\\c.log.txt", windows + "\\d.log", above});
+    EXPECT_EQ(3, host.ProgressHigh());
+    DeleteFileA(above);
 }
 
 TEST_F(SystemLogFiles, WindowsUpdateLogIsLeftWithoutARow)

@@ -94,17 +94,28 @@ TEST_F(OtherBrowsersTest, ChromeHistoryFilesOneRowPairEach)
     Seed(Chrome() + "\\Bookmarks");
     CString folder = Chrome() + "\\History Provider Cache";
     CreateFullPath(folder);
+    // "..\xFF3C" is best-fitted to "..\\" by the code page: the file beside
+    // the profile must stay, the one in it goes under its own name.
+    const CString beside = Chrome() + "\\..\\History";
+    Seed(beside, "canary");
+    CHandle hostile(CreateFileW((L"\\\\?\\" + WidenAnsi(Chrome()) + L"\\..\xFF3CHistory").c_str(), GENERIC_WRITE, 0,
+                                nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(hostile.IsValid());
+    hostile.Close();
     CBrowserFunctions browsers;
     EXPECT_EQ(1, browsers.ChromeHistory(host.List(), host.Progress()));
-    EXPECT_EQ(3, host.ProgressHigh());
-    EXPECT_EQ(3, host.ProgressPos());
-    ASSERT_EQ(3, host.RowCount());
-    for (int row = 0; row < 3; row++)
+    EXPECT_EQ(4, host.ProgressHigh());
+    EXPECT_EQ(4, host.ProgressPos());
+    ASSERT_EQ(4, host.RowCount());
+    for (int row = 0; row < 4; row++)
         EXPECT_EQ(REPORT_IMAGE_DONE, host.RowImage(row));
+    EXPECT_STREQ(Text("24060") + " " + Chrome() + "\\..<U+FF3C>History", host.RowText(0));
     EXPECT_FALSE(Exists(Chrome() + "\\History"));
     EXPECT_FALSE(Exists(Chrome() + "\\Archived History"));
     EXPECT_TRUE(Exists(Chrome() + "\\Bookmarks"));
     EXPECT_TRUE(Exists(folder));
+    EXPECT_TRUE(Exists(beside));
+    DeleteFileA(beside);
 
     pirt_test::CReportHost again;
     CBrowserFunctions second;

@@ -1,0 +1,140 @@
+// Deleting through what is open, never through a name read again.
+//
+// The folders the suite empties are ones that other programs and accounts
+// write to, so whatever a listing finds there may change before it is used.
+// A walk therefore opens its target once and holds it, lists it through that
+// handle in UTF-16 (each name exactly as the file system gives it, never
+// through the ANSI code page or Win32's path rules), opens each entry
+// relative to its open parent, checks that what opened is the entry listed
+// and no link, and deletes it through its own handle. A folder's handle stays
+// open, not shared for deletion, while the walk works below it, so no level
+// can be renamed or replaced meanwhile. Nothing is remembered between calls:
+// every answer comes from the file system.
+//
+// Under Wine a handle opened on a host link is the link's target (the option
+// that opens a link itself is not honoured) and deleting through it deletes
+// the target. There the check that holds is where the system says an opened
+// entry lies: its name taken from the handle must be its open parent's
+// followed by its own, which a link to anywhere else never is.
+#pragma once
+#include "fw/framework.h"
+#include "fw/handle.h"
+#include <string>
+#include <vector>
+
+// One entry as the listing gave it.
+struct CWalkEntry
+{
+    std::wstring name; // exactly as listed
+    LONGLONG id;       // its index on the volume
+    DWORD attributes;
+
+    bool IsFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    // A link or junction, as far as the listing shows it.
+    bool IsLink() const { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+};
+
+enum WalkResult {
+    WALK_DONE = 0, // deleted, opened, or gone already
+    WALK_FAILED,   // there, but not to be had: locked, read-only, denied, not empty
+    WALK_KEPT      // a link, or no longer the entry listed: left untouched
+};
+
+enum WalkAccess {
+    WALK_LIST = 0,   // list the folder and delete in it
+    WALK_REMOVE = 1, // and remove it afterwards
+    WALK_BASE = 2    // a base folder that may itself be a link: opened where it leads
+};
+
+// One open folder of a walk. It owns its handle and closes it in its
+// destructor; objects are not copied.
+class CWalkFolder
+{
+public:
+    CWalkFolder() : m_removable(false) {}
+    CWalkFolder(const CWalkFolder&) = delete;
+    CWalkFolder& operator=(const CWalkFolder&) = delete;
+
+    // Opens the folder that a guard of the path layer has just passed, in the
+    // canonical form it judged. What the path opens at once is the identity
+    // the guard passed (the link itself for WALK_LIST and WALK_REMOVE, where
+    // it leads for WALK_BASE); the folder is then opened once and must be
+    // that one. False when it is not, is a link or junction, or cannot be
+    // opened.
+    bool OpenTarget(const CString& judged, WalkAccess access);
+
+    // Opens a listed sub-folder relative to its open parent: WALK_KEPT when
+    // it is a link or no longer the folder listed.
+    WalkResult OpenBelow(const CWalkFolder& parent, const CWalkEntry& entry, WalkAccess access);
+
+    bool IsOpen() const { return m_handle.IsValid(); }
+    HANDLE Handle() const { return m_handle.Get(); }
+
+    // Every entry but "." and "..", in the file system's order; false when
+    // the folder cannot be listed.
+    bool List(std::vector<CWalkEntry>& entries) const;
+
+    // Deletes a listed file through its own handle. With clearReadOnly a
+    // read-only file loses that attribute first; otherwise it fails.
+    WalkResult DeleteFile(const CWalkEntry& entry, bool clearReadOnly) const;
+
+    // Removes the folder, which must be empty and opened for WALK_REMOVE,
+    // through its handle, and closes it. With clearReadOnly its read-only
+    // attribute goes first.
+    bool Remove(bool clearReadOnly);
+
+private:
+    CHandle m_handle;
+    std::wstring m_place; // the folder's name as the system gives it from the handle
+    bool m_removable;     // opened with the right to delete it
+};
+
+// Names compared as the file system compares them: character by character,
+// without regard to case (never by the rules of a language, which pass over
+// some characters and would take one name for another).
+bool IsSameName(const wchar_t* a, size_t aLength, const wchar_t* b, size_t bLength);
+inline bool IsSameName(const std::wstring& a, const wchar_t* b) { return IsSameName(a.data(), a.size(), b, wcslen(b)); }
+// The name ends in the ending (".log") after at least one character.
+bool HasEnding(const std::wstring& name, const wchar_t* ending);
+
+// A file opened once for an action on it (deleting, emptying, editing,
+// wiping) and judged by that handle: no folder and no link (also where the
+// system follows host links: the file must lie in its folder under its own
+// name), not inside a system folder by where the handle says it lies, and,
+// for a change of its content that another name of it must not see, no other
+// name (hard link) of its content.
+enum FileVerdict {
+    FILE_OK = 0,
+    FILE_MISSING,   // no such file (or folder on the way)
+    FILE_FOLDER,    // a folder, not a file
+    FILE_LINK,      // a link, or not the file its path names
+    FILE_PROTECTED, // inside a system folder
+    FILE_SHARED,    // its content has other names too
+    FILE_DENIED     // there, but cannot be opened as asked (locked, no rights)
+};
+
+enum FileLinks {
+    FILE_ANY_LINKS = 0,
+    FILE_ONE_LINK = 1 // refused when another name shares the content
+};
+
+// The call that opens the file (CreateFileA's signature); tests may replace it.
+typedef HANDLE(WINAPI* FileOpenCall)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
+
+// Opens canonical (an existing file, never created) with the access, share
+// mode and flags given and judges it; on FILE_OK file holds the handle.
+FileVerdict OpenFileForAction(const CString& canonical, DWORD access, DWORD share, DWORD flags, FileLinks links,
+                              CHandle& file, FileOpenCall open = nullptr);
+
+// Deletes the file through its handle (opened with DELETE access).
+bool DeleteThroughHandle(HANDLE file);
+
+enum RenameResult {
+    RENAME_DONE = 0,
+    RENAME_TAKEN, // another file has that name: nothing replaced
+    RENAME_FAILED
+};
+
+// Gives the file another name in its own folder through its handle (opened
+// with DELETE access), never replacing another file.
+RenameResult RenameThroughHandle(HANDLE file, const std::wstring& name);
