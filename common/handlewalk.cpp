@@ -383,6 +383,19 @@ FileVerdict OpenFileForAction(const CString& canonical, DWORD access, DWORD shar
 
 bool DeleteThroughHandle(HANDLE file) { return Dispose(file); }
 
+FileVerdict DeleteFileJudged(const CString& canonical)
+{
+    if (canonical.IsEmpty())
+        return FILE_DENIED;
+    CHandle file;
+    const FileVerdict verdict =
+        OpenFileForAction(canonical, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0, FILE_ANY_LINKS, file);
+    if (verdict != FILE_OK)
+        return verdict;
+    return DeleteThroughHandle(file) ? FILE_OK : FILE_DENIED;
+}
+
 bool IsSameName(const wchar_t* a, size_t aLength, const wchar_t* b, size_t bLength)
 {
     if (aLength != bLength || aLength >= 0x7FFF)

@@ -129,6 +129,13 @@ FileVerdict OpenFileForAction(const CString& canonical, DWORD access, DWORD shar
 // Deletes the file through its handle (opened with DELETE access).
 bool DeleteThroughHandle(HANDLE file);
 
+// Deletes a file named by a canonical path as a file action does: opened
+// once, judged (FILE_ANY_LINKS) and deleted through that handle, so a link
+// or a look-alike never takes another file with it. FILE_OK when deleted,
+// FILE_MISSING when there was none; FILE_DENIED also when the deletion
+// through the handle failed. An empty path is FILE_DENIED.
+FileVerdict DeleteFileJudged(const CString& canonical);
+
 enum RenameResult {
     RENAME_DONE = 0,
     RENAME_TAKEN, // another file has that name: nothing replaced

@@ -4,6 +4,7 @@
 #include "Settings.h"
 #include "resource.h"
 #include "pluginfile.h"
+#include "handlewalk.h"
 #include "pathlayer.h"
 #include "progressdlg.h"
 #include "multifiledialog.h"
@@ -438,9 +439,10 @@ void CTolmiraView::OnDelete()
         if (::MessageBoxA(m_hWnd, GetLngString("Farnoch", "24100"), AppTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         while ((row = list.GetNextItem(-1, LVNI_SELECTED)) >= 0) {
-            // Deleted in the canonical form, as every deletion of the suite is.
-            const CString file = CanonicalPath(list.GetItemText(row, COLUMN_PATH));
-            if (file.IsEmpty() || !::DeleteFileA(file))
+            // Deleted as every file of the suite is: in the canonical form,
+            // judged by the handle it is deleted through.
+            const FileVerdict deleted = DeleteFileJudged(CanonicalPath(list.GetItemText(row, COLUMN_PATH)));
+            if (deleted != FILE_OK && deleted != FILE_MISSING)
                 break;
             list.DeleteItem(row);
             lastDeleted = row;

@@ -46,14 +46,8 @@ int CCustomFunctions::DeleteOneFile(CString path, CListCtrl* list, CProgressCtrl
     // A path the layer refuses names no file this operation may take. The
     // file is opened once, judged by that handle (a file, not a link, not
     // Windows' own) and deleted through it.
-    const CString file = CanonicalPath(path);
-    CHandle handle;
-    const FileVerdict verdict =
-        file.IsEmpty()
-            ? FILE_DENIED
-            : OpenFileForAction(file, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0, FILE_ANY_LINKS, handle);
-    const int ok = verdict == FILE_MISSING || (verdict == FILE_OK && DeleteThroughHandle(handle)) ? 1 : 0;
+    const FileVerdict verdict = DeleteFileJudged(CanonicalPath(path));
+    const int ok = verdict == FILE_OK || verdict == FILE_MISSING ? 1 : 0;
     ReportResult(path, ok, progress, list, 1);
     return ok;
 }

@@ -348,7 +348,8 @@ int CSystemFunctions::DeleteMemoryDump(CListCtrl* list, CProgressCtrl* progress)
         ReportResult(expanded, 1, progress, list, 1);
         return 1;
     }
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) && DeleteFileA(target)) {
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        DeleteFileJudged(target) == FILE_OK) {
         ReportResult(expanded, 1, progress, list, 1);
         return 1;
     }
@@ -377,7 +378,8 @@ int CSystemFunctions::DeleteSwapFile(CListCtrl* list, CProgressCtrl* progress)
         ReportResult(path, 1, progress, list, 1);
         return 1;
     }
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) || !DeleteFileA(path)) {
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        DeleteFileJudged(CanonicalPath(path)) != FILE_OK) {
         ReportResult(failedItem, 0, progress, list, 1);
         return 0;
     }

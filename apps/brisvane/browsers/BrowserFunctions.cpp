@@ -7,6 +7,7 @@
 #include "pirt.h"
 #include "CustomFunctions.h"
 #include "pathlayer.h"
+#include "handlewalk.h"
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <wininet.h>
@@ -127,7 +128,7 @@ int CBrowserFunctions::DeleteFiles(const std::vector<CString>& files, CString* r
 {
     for (size_t i = 0; i < files.size(); i++)
         if (IsFile(files[i]))
-            DeleteFileA(files[i]);
+            DeleteFileJudged(CanonicalPath(files[i]));
     // A browser that holds a file open keeps it: the work is not done then.
     for (size_t i = 0; i < files.size(); i++) {
         if (!PathGone(files[i])) {
