@@ -4,21 +4,6 @@
 
 namespace {
 
-const struct
-{
-    const char* word;
-    HKEY key;
-} kRoots[] = {
-    {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},   {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-    {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},     {"HKEY_USERS", HKEY_USERS},
-    {"HKEY_CURRENT_CONFIG", HKEY_CURRENT_CONFIG},
-};
-
-bool ContainsNoCase(const CString& text, const CString& part)
-{
-    CString lowerText(text), lowerPart(part);
-    return lowerText.MakeLower().Find(lowerPart.MakeLower()) >= 0;
-}
 
 // The names a 32-bit (or Arm32) process's view of a key goes by.
 const char* const kViewNames[] = {"Wow6432Node", "WowAA32Node"};
@@ -239,9 +224,15 @@ bool SplitKeyPath(const CString& text, CKeyPath& key)
     return RootKeyOf(key.root) != nullptr;
 }
 
+const CRootKey kRootKeys[5] = {
+    {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT}, {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
+    {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE}, {"HKEY_USERS", HKEY_USERS},
+    {"HKEY_CURRENT_CONFIG", HKEY_CURRENT_CONFIG},
+};
+
 HKEY RootKeyOf(const CString& rootWord)
 {
-    for (const auto& root : kRoots)
+    for (const auto& root : kRootKeys)
         if (rootWord.Compare(root.word) == 0)
             return root.key;
     return nullptr;

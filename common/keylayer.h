@@ -26,6 +26,15 @@ struct CKeyPath
 // (compared exactly).
 bool SplitKeyPath(const CString& text, CKeyPath& key);
 
+// The five root words and their predefined keys, in the order the registry
+// is shown in.
+struct CRootKey
+{
+    const char* word;
+    HKEY key;
+};
+extern const CRootKey kRootKeys[5];
+
 // The predefined key of a root word; null for any other text.
 HKEY RootKeyOf(const CString& rootWord);
 

@@ -65,11 +65,6 @@ bool HasDeviceName(const CString& path)
     return false;
 }
 
-bool ContainsNoCase(const CString& text, const CString& part)
-{
-    CString lowerText(text), lowerPart(part);
-    return lowerText.MakeLower().Find(lowerPart.MakeLower()) >= 0;
-}
 
 // Anything inside the system folders is Windows' own, whatever it is called,
 // also where links lead there.

@@ -117,6 +117,12 @@ void ShowNoLanguageMessage()
 
 } // namespace
 
+bool ContainsNoCase(const CString& text, const CString& part)
+{
+    CString lowerText(text), lowerPart(part);
+    return lowerText.MakeLower().Find(lowerPart.MakeLower()) >= 0;
+}
+
 int IsAbsolutePathText(const char* raw)
 {
     if (raw == nullptr)

@@ -96,6 +96,9 @@ CString NarrowToAnsi(const wchar_t* text, int length);
 // the code page lacks, never a look-alike.
 bool ExactAnsiText(const wchar_t* text, int length, CString& narrow);
 
+// 1 when text holds part, compared without regard to case.
+bool ContainsNoCase(const CString& text, const CString& part);
+
 inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 inline bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 

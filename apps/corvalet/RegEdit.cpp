@@ -1,22 +1,13 @@
 // The registry browser and its value list with the change watcher.
 #include "RegEdit.h"
 #include "services.h"
+#include "keylayer.h"
 #include "Asker.h"
 #include "resource.h"
 #include "pirt.h"
 #include <algorithm>
 
 namespace {
-
-const struct
-{
-    const char* name;
-    HKEY key;
-} kRoots[] = {
-    {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},     {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-    {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},   {"HKEY_USERS", HKEY_USERS},
-    {"HKEY_CURRENT_CONFIG", HKEY_CURRENT_CONFIG},
-};
 
 // The key's path as the registry functions take it: no closing "\".
 CString WithoutClosingBackslash(const CString& path)
@@ -495,8 +486,8 @@ BOOL CRegEdit::OnInitDialog()
     if (m_treeImages.Create(IDB_REGTREE, 16, 4, RGB(255, 0, 255)))
         m_tree.SetImageList(&m_treeImages, TVSIL_NORMAL);
     m_tree.SetRedraw(FALSE);
-    for (const auto& root : kRoots) {
-        int node = AddNode(-1, root.name, root.key);
+    for (const CRootKey& root : kRootKeys) {
+        int node = AddNode(-1, root.word, root.key);
         if (node >= 0)
             AddSubkeys(node, root.key);
     }

@@ -3,6 +3,7 @@
 #include "pirt.h"
 #include "Settings.h"
 #include "useradmin.h"
+#include "keylayer.h"
 #include <cctype>
 
 CString ProgramPluginFolder() { return GetProgramSubfolder("\\plug-ins\\Tolmira"); }
@@ -95,14 +96,6 @@ BOOL WritePluginState(const char* section, const CString& name, const char* valu
     return ::WritePrivateProfileStringA(section, PluginStateKey(name), value, path);
 }
 
-namespace {
-
-const char* const kRootWords[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS",
-                                  "HKEY_CURRENT_CONFIG"};
-const HKEY kRoots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CURRENT_CONFIG};
-
-} // namespace
-
 InstalledResult InstalledTest(const CString& installedValue)
 {
     return InstalledTest(installedValue, GetPlaceholderFolders());
@@ -114,14 +107,12 @@ InstalledResult InstalledTest(const CString& installedValue, const CPlaceholderF
         return INSTALLED_MISSING;
     int slash = installedValue.Find('\\');
     CString root = slash < 0 ? CString() : installedValue.Left(slash);
-    for (size_t i = 0; i < sizeof(kRoots) / sizeof(kRoots[0]); ++i) {
-        if (root != kRootWords[i])
-            continue;
+    if (const HKEY rootKey = RootKeyOf(root)) {
         CString keyPath = installedValue.Mid(slash + 1);
         keyPath.TrimLeft('\\');
         CRegistryKey key;
-        key.SetRootKey(kRoots[i]);
-        return key.KeyExists(keyPath, kRoots[i]) ? INSTALLED_PRESENT : INSTALLED_MISSING;
+        key.SetRootKey(rootKey);
+        return key.KeyExists(keyPath, rootKey) ? INSTALLED_PRESENT : INSTALLED_MISSING;
     }
     // An unusable placeholder folder leaves the text as it stands, as the
     // run does.
