@@ -222,6 +222,11 @@ TEST_F(RegistryOps, DeleteRegValue)
     EXPECT_EQ(0, custom.DeleteRegValue("HKCU\\" + k, "File2", host.List(), host.Progress()));
     EXPECT_EQ(2, host.LastRowImage());
     EXPECT_TRUE(ValueExists(k, "File2"));
+
+    // A bare root names no key to work in: its own values stay.
+    pirt_test::CRegValueOverride atRoot(HKEY_CURRENT_USER, "", "PirtRootCanary", "1");
+    EXPECT_EQ(0, custom.DeleteRegValue("HKEY_CURRENT_USER", "PirtRootCanary", host.List(), host.Progress()));
+    EXPECT_TRUE(ValueExists("", "PirtRootCanary"));
 }
 
 TEST_F(RegistryOps, DeleteRegValueByMatch)
