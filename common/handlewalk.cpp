@@ -79,7 +79,9 @@ bool SetAttributes(HANDLE handle, DWORD attributes)
 
 bool ClearReadOnly(HANDLE handle, DWORD attributes)
 {
-    return !(attributes & FILE_ATTRIBUTE_READONLY) || SetAttributes(handle, attributes & ~FILE_ATTRIBUTE_READONLY);
+    // Unknown attributes are never written back (all their bits are set).
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (!(attributes & FILE_ATTRIBUTE_READONLY) || SetAttributes(handle, attributes & ~FILE_ATTRIBUTE_READONLY));
 }
 
 LONGLONG IndexOf(HANDLE handle)
@@ -360,11 +362,8 @@ FileVerdict OpenFileForAction(const CString& canonical, DWORD access, DWORD shar
         flags | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!opened.IsValid())
         return IsMissingError(::GetLastError()) ? FILE_MISSING : FILE_DENIED;
-    FILE_STANDARD_INFORMATION standard = {};
-    IO_STATUS_BLOCK io;
     const DWORD attributes = AttributesOf(opened);
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        !NT_SUCCESS(NtQueryInformationFile(opened, &io, &standard, sizeof(standard), FileStandardInformation)))
+    if (attributes == INVALID_FILE_ATTRIBUTES)
         return FILE_DENIED;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return FILE_FOLDER;
@@ -372,11 +371,18 @@ FileVerdict OpenFileForAction(const CString& canonical, DWORD access, DWORD shar
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsWhereItsPathSays(place, canonical))
         return FILE_LINK;
     const std::wstring final = FinalPathOf(opened, place);
+    const CRunPass run; // the system folders found once for both tests
     if (IsInSystemFolder(canonical) ||
         (!final.empty() && IsInSystemFolder(NarrowToAnsi(final.data(), (int) final.size()))))
         return FILE_PROTECTED;
-    if (links == FILE_ONE_LINK && standard.NumberOfLinks != 1)
-        return FILE_SHARED;
+    if (links == FILE_ONE_LINK) {
+        FILE_STANDARD_INFORMATION standard = {};
+        IO_STATUS_BLOCK io;
+        if (!NT_SUCCESS(NtQueryInformationFile(opened, &io, &standard, sizeof(standard), FileStandardInformation)))
+            return FILE_DENIED;
+        if (standard.NumberOfLinks != 1)
+            return FILE_SHARED;
+    }
     file.Attach(opened.Detach());
     return FILE_OK;
 }

@@ -97,6 +97,27 @@ inline bool IsSameName(const std::wstring& a, const wchar_t* b) { return IsSameN
 // The name ends in the ending (".log") after at least one character.
 bool HasEnding(const std::wstring& name, const wchar_t* ending);
 
+// The plain files directly in the open folder (no folder, no link) whose
+// listed name accept takes; none when the folder is not open.
+template <class Accept>
+std::vector<CWalkEntry> PlainFilesWhere(const CWalkFolder& folder, Accept accept)
+{
+    std::vector<CWalkEntry> entries, files;
+    if (!folder.IsOpen() || !folder.List(entries))
+        return files;
+    for (CWalkEntry& entry : entries)
+        if (!entry.IsFolder() && !entry.IsLink() && accept(entry.name))
+            files.push_back(std::move(entry));
+    return files;
+}
+
+// Those whose long name ends in the extension (the file system's patterns
+// would also match short 8.3 names).
+inline std::vector<CWalkEntry> FilesWithExtension(const CWalkFolder& folder, const wchar_t* extension)
+{
+    return PlainFilesWhere(folder, [extension](const std::wstring& name) { return HasEnding(name, extension); });
+}
+
 // A file opened once for an action on it (deleting, emptying, editing,
 // wiping) and judged by that handle: no folder and no link (also where the
 // system follows host links: the file must lie in its folder under its own

@@ -154,8 +154,8 @@ bool KeyPathOfLinkTarget(const std::wstring& target, CKeyPath& key)
         if (target.size() < length || _wcsnicmp(target.c_str(), mount.prefix, length) != 0 ||
             (target.size() > length && target[length] != L'\\'))
             continue;
-        const CString below = NarrowToAnsi(target.c_str() + length, (int)(target.size() - length));
-        if (WidenAnsi(below) != target.substr(length))
+        CString below;
+        if (!ExactAnsiText(target.c_str() + length, (int)(target.size() - length), below))
             return false;
         key.root = mount.root;
         key.names.clear();
@@ -284,7 +284,7 @@ KeyVerdict JudgeKeyAsReached(const CKeyPath& key, KeyWork work, const CString& t
     if (walked.names.empty())
         resolved = walked;
     else if (OpenKeyWalking(walked, KEY_QUERY_VALUE, handle, resolved) == ERROR_CANT_RESOLVE_FILENAME)
-        return KEY_LINK_UNKNOWN;
+        return KEY_PROTECTED;
     if (work == KEY_WORK_DELETE)
         resolved.names.push_back(key.names.back());
     return JudgeKeyPath(resolved, work, text);

@@ -48,8 +48,8 @@ enum KeyWork {
 enum KeyVerdict {
     KEY_OK = 0,
     KEY_SHALLOW,     // a key to delete fewer than two levels below its root
-    KEY_PROTECTED,   // a key Windows or the suite needs, or one that such a key holds
-    KEY_LINK_UNKNOWN // a link on the way leads where no root word reaches
+    KEY_PROTECTED    // a key Windows or the suite needs, or one that such a key holds,
+                     // or a link on the way that leads where no root word reaches
 };
 
 // Judges the work on the key as its path says. Every hive below HKEY_USERS

@@ -1,4 +1,5 @@
 #include "pathlayer.h"
+#include "fw/app.h"
 #include "fw/handle.h"
 #include "services.h"
 
@@ -798,11 +799,8 @@ static CString ShareLocalPath(const CString& share)
 {
     typedef DWORD(WINAPI * GetInfoFunction)(LPWSTR, LPWSTR, DWORD, LPBYTE*);
     typedef DWORD(WINAPI * FreeFunction)(LPVOID);
-    static const HMODULE netapi = LoadLibraryA("netapi32.dll");
-    const GetInfoFunction getInfo =
-        netapi != nullptr ? (GetInfoFunction)(void*)GetProcAddress(netapi, "NetShareGetInfo") : nullptr;
-    const FreeFunction freeBuffer =
-        netapi != nullptr ? (FreeFunction)(void*)GetProcAddress(netapi, "NetApiBufferFree") : nullptr;
+    static const GetInfoFunction getInfo = FwLateProc<GetInfoFunction>("netapi32.dll", "NetShareGetInfo");
+    static const FreeFunction freeBuffer = FwLateProc<FreeFunction>("netapi32.dll", "NetApiBufferFree");
     if (getInfo == nullptr || freeBuffer == nullptr)
         return CString();
     std::wstring name = WidenAnsi(share);
@@ -844,12 +842,13 @@ static CString ShareAsLocalFolder(const CString& path)
     }
     // The outermost known folder, so that the rest is judged as spelt from it.
     bool rootOpened = false;
+    const auto identities = FolderIdentities();
     for (int cut = root;;) {
         CFolderIdentity identity;
         if (!IdentityOf(path.Left(cut), identity))
             break;
         rootOpened = true;
-        for (const auto& known : FolderIdentities())
+        for (const auto& known : identities)
             if (known.second == identity)
                 return WithTrailingBackslash(known.first) + path.Mid(cut == root ? root : cut + 1);
         if (cut >= path.GetLength())

@@ -47,6 +47,11 @@ bool IsBuilderKey(const CString& key)
     return false;
 }
 
+// The profile functions may answer from a copy of the file kept in memory
+// (Wine keeps one while the file's size and time stay the same): the next
+// read of the file goes to the disk.
+void ForgetProfileCopy(const char* file) { ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, file); }
+
 // Every CR, LF and CR LF of a value becomes one blank: a line break written
 // into an INI value would start a line of its own, a section or an entry.
 CString OneLine(const CString& value)
@@ -436,8 +441,6 @@ int ParsePluginEntry(PluginSection section, const CString& raw, CPluginEntry& en
     entry.tooLong = raw.GetLength() > kPluginEntryMax ? 1 : 0;
     return entry.action != nullptr ? 1 : 0;
 }
-
-void ForgetProfileCopy(const char* file) { ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, file); }
 
 std::vector<CPluginEntry> ReadPluginEntries(const char* pluginFile)
 {

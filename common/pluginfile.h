@@ -156,11 +156,6 @@ private:
 // first missing or empty value, in key order.
 std::vector<CProfileValue> ReadReachedEntries(const CProfileSection& values, const PluginSectionInfo& section);
 
-// The profile functions may answer from a copy of the file kept in memory
-// (Wine keeps one while the file's size and time stay the same): the next
-// read of the file goes to the disk.
-void ForgetProfileCopy(const char* file);
-
 // Every entry of the plug-in, as the file on the disk holds it now, all read
 // before any of them is used: Files, then Folders, then Registry; within a section from key 0 up to the first
 // missing or empty value. Entries with an unknown or empty action word are

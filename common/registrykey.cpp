@@ -20,11 +20,13 @@ CRegistryKey::~CRegistryKey()
 
 int CRegistryKey::SetRootKey(HKEY root)
 {
-    if (root != HKEY_CLASSES_ROOT && root != HKEY_CURRENT_USER && root != HKEY_LOCAL_MACHINE && root != HKEY_USERS &&
-        root != HKEY_CURRENT_CONFIG)
-        return 0;
-    m_root = root;
-    return 1;
+    for (const CRootKey& known : kRootKeys) {
+        if (known.key == root) {
+            m_root = root;
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int CRegistryKey::SetKey(CString path, BOOL create)
@@ -126,28 +128,42 @@ int CRegistryKey::DeleteValue(CString name)
 
 int CRegistryKey::DeleteKey(CString subkey)
 {
+    CKeyPath key;
+    for (const CRootKey& known : kRootKeys)
+        if (known.key == m_root)
+            key.root = known.word;
+    key.Add(subkey);
     // An empty subkey would name the root itself.
-    subkey.Trim('\\');
-    if (subkey.IsEmpty())
+    if (key.names.empty())
         return 0;
-    const int slash = subkey.ReverseFind('\\');
+    const CString name = key.names.back();
+    CKeyPath parentPath = key, resolved;
+    parentPath.names.pop_back();
+    // The parent is reached one name at a time, links judged where they lead,
+    // and the key is judged where it is reached, as a plug-in's would be.
     CRegKeyHandle parentKey;
-    if (slash >= 0) {
-        m_lastError = RegOpenKeyExA(m_root, subkey.Left(slash), 0, KEY_QUERY_VALUE, parentKey.Receive());
+    if (!parentPath.names.empty()) {
+        m_lastError = OpenKeyWalking(parentPath, KEY_QUERY_VALUE, parentKey, resolved);
         if (m_lastError == ERROR_FILE_NOT_FOUND)
             return 1;
         if (m_lastError != ERROR_SUCCESS)
             return 0;
+    } else {
+        resolved = parentPath;
     }
-    const HKEY parent = slash >= 0 ? parentKey.Get() : m_root;
-    const CString name = subkey.Mid(slash + 1);
+    resolved.names.push_back(name);
+    if (JudgeKeyPath(resolved, KEY_WORK_DELETE) != KEY_OK) {
+        m_lastError = ERROR_ACCESS_DENIED;
+        return 0;
+    }
+    const HKEY parent = parentKey.IsValid() ? parentKey.Get() : m_root;
     // Deleting needs only the DELETE right: a key that refuses full access
     // may still be deleted through its parent. A link goes as a link.
     m_lastError = DeleteKeyUnfollowed(parent, name, false);
     if (m_lastError == ERROR_SUCCESS || m_lastError == ERROR_FILE_NOT_FOUND)
         return 1;
     // Whatever the delete answered, the result is whether the key is gone.
-    CRegKeyHandle key;
-    LONG rc = RegOpenKeyExA(parent, name, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, key.Receive());
+    CRegKeyHandle gone;
+    LONG rc = RegOpenKeyExA(parent, name, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, gone.Receive());
     return rc == ERROR_FILE_NOT_FOUND ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include "language.h"
 #include "logfile.h"
 #include "services.h"
+#include <cwchar>
 
 namespace {
 
@@ -164,26 +165,21 @@ void ReportRowPluginChanged(CListCtrl* list, const CString& pluginFile)
 
 CString ReportName(const wchar_t* name, size_t length)
 {
-    // A UTF-8 code page takes no default-character flag: the round trip decides.
-    const bool utf8 = ::GetACP() == CP_UTF8;
-    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
     CString text;
+    // Most names are carried whole; else each character that is not is escaped.
+    if (wmemchr(name, 0, length) == nullptr && ExactAnsiText(name, (int)length, text))
+        return text;
+    text.Empty();
     for (size_t i = 0; i < length;) {
         // A surrogate pair is one character.
         const int units = (i + 1 < length && IS_HIGH_SURROGATE(name[i]) && IS_LOW_SURROGATE(name[i + 1])) ? 2 : 1;
-        char narrow[8];
-        BOOL usedDefault = FALSE;
-        const int n = ::WideCharToMultiByte(CP_ACP, flags, name + i, units, narrow, sizeof(narrow), nullptr,
-                                            utf8 ? nullptr : &usedDefault);
-        wchar_t back[4];
-        const int m = n > 0 && !usedDefault ? ::MultiByteToWideChar(CP_ACP, 0, narrow, n, back, 4) : 0;
-        if (m == units && memcmp(back, name + i, units * sizeof(wchar_t)) == 0 && !(units == 1 && name[i] == 0)) {
-            text += CString(narrow, n);
+        CString piece;
+        if (name[i] != 0 && ExactAnsiText(name + i, units, piece)) {
+            text += piece;
         } else {
             const unsigned code = units == 2 ? 0x10000 + ((name[i] - 0xD800) << 10) + (name[i + 1] - 0xDC00) : name[i];
-            CString escaped;
-            escaped.Format("<U+%04X>", code);
-            text += escaped;
+            piece.Format("<U+%04X>", code);
+            text += piece;
         }
         i += units;
     }

@@ -75,8 +75,8 @@ public:
 unsigned CurrentRun();
 
 // Sends the message straight to the window's procedure (its subclassing
-// included), past the thread's hooks: a call-window hook, as the themed menus
-// keep on every thread with windows, costs a round trip to the system for
+// included), past the thread's hooks: a call-window hook (another module's, or the
+// themed menus' while a popup opens) costs a round trip to the system for
 // each message sent, which loops that send thousands cannot afford. For
 // messages no hook needs to see; another thread's window gets a plain send.
 LRESULT SendPastHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -227,7 +227,7 @@ void CEditorDlg::OnChoosePath()
 void CEditorDlg::TakeRegistryChoice(const CString& path, BOOL bValue)
 {
     SetDlgItemText(IDC_PATH, path);
-    CheckRadio(m_hWnd, kRegistryRadios, 4, RegistryActionFor(bValue, ReadState().regAction));
+    CheckRadio(m_hWnd, kRegistryRadios, 4, RegistryActionFor(bValue, CheckedRadio(m_hWnd, kRegistryRadios, 4)));
     UpdateEnabling();
 }
 

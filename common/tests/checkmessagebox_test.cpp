@@ -32,16 +32,9 @@ struct BoxScript
 
 BoxScript g_script;
 
-std::string TextOf(HWND w)
-{
-    char buf[512] = "";
-    GetWindowTextA(w, buf, sizeof(buf));
-    return buf;
-}
-
 BOOL CALLBACK CollectChild(HWND child, LPARAM)
 {
-    g_script.controls.push_back(std::make_pair(GetDlgCtrlID(child), TextOf(child)));
+    g_script.controls.push_back(std::make_pair(GetDlgCtrlID(child), WindowText(child)));
     return TRUE;
 }
 

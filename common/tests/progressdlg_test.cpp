@@ -39,20 +39,6 @@ protected:
     CString m_lng;
 };
 
-std::string ClassOf(HWND w)
-{
-    char cls[64] = "";
-    GetClassNameA(w, cls, sizeof(cls));
-    return cls;
-}
-
-std::string TextOf(HWND w)
-{
-    char text[256] = "";
-    GetWindowTextA(w, text, sizeof(text));
-    return text;
-}
-
 // Renders a window's WM_ERASEBKGND into a memory bitmap of its client size
 // and returns the colour at (x, y).
 struct ErasedPixels
@@ -126,18 +112,18 @@ TEST_F(ProgressDlgTest, ModelessDialogHasTheRunControlsAndTheLanguageCaption)
     ASSERT_TRUE(dlg.CreateModeless(nullptr));
     HWND h = dlg.m_hWnd;
     ASSERT_TRUE(IsWindow(h));
-    EXPECT_EQ("Cleaning-T", TextOf(h));
+    EXPECT_EQ("Cleaning-T", pirt_test::WindowText(h));
     // No system menu in this program's template.
     EXPECT_EQ(0, (int)(GetWindowLongPtrA(h, GWL_STYLE) & WS_SYSMENU));
 
     HWND list = GetDlgItem(h, IDC_PROGRESS_REPORT);
-    EXPECT_EQ("SysListView32", ClassOf(list));
+    EXPECT_EQ("SysListView32", pirt_test::WindowClassName(list));
     LONG_PTR style = GetWindowLongPtrA(list, GWL_STYLE);
     EXPECT_EQ(LVS_REPORT, (int)(style & LVS_TYPEMASK));
     EXPECT_TRUE(style & LVS_NOCOLUMNHEADER);
     EXPECT_TRUE(style & LVS_SINGLESEL);
-    EXPECT_EQ("msctls_progress32", ClassOf(GetDlgItem(h, IDC_PROGRESS_OPERATION)));
-    EXPECT_EQ("msctls_progress32", ClassOf(GetDlgItem(h, IDC_PROGRESS_OVERALL)));
+    EXPECT_EQ("msctls_progress32", pirt_test::WindowClassName(GetDlgItem(h, IDC_PROGRESS_OPERATION)));
+    EXPECT_EQ("msctls_progress32", pirt_test::WindowClassName(GetDlgItem(h, IDC_PROGRESS_OVERALL)));
     EXPECT_EQ(list, dlg.GetReportList()->m_hWnd);
     EXPECT_EQ(GetDlgItem(h, IDC_PROGRESS_OPERATION), dlg.GetOperationBar()->m_hWnd);
     EXPECT_EQ(GetDlgItem(h, IDC_PROGRESS_OVERALL), dlg.GetOverallBar()->m_hWnd);
@@ -165,11 +151,11 @@ TEST_F(ProgressDlgTest, MissingCaptionKeyGivesTheProgramsDefault)
     SetLanguage("[General]\r\n52000=About-T\r\n");
     CProgressDlg dlg(nullptr, kTemplate);
     ASSERT_TRUE(dlg.CreateModeless(nullptr));
-    EXPECT_EQ("", TextOf(dlg.m_hWnd));
+    EXPECT_EQ("", pirt_test::WindowText(dlg.m_hWnd));
     dlg.DestroyWindow();
     CProgressDlg other(nullptr, kTemplate, "not found");
     ASSERT_TRUE(other.CreateModeless(nullptr));
-    EXPECT_EQ("not found", TextOf(other.m_hWnd));
+    EXPECT_EQ("not found", pirt_test::WindowText(other.m_hWnd));
     other.DestroyWindow();
 }
 
@@ -191,11 +177,11 @@ void CALLBACK InspectAbout(HWND, UINT, UINT_PTR id, DWORD)
     if (!box)
         return;
     KillTimer(nullptr, id);
-    g_about.caption = TextOf(box);
-    g_about.text = TextOf(GetDlgItem(box, IDC_ABOUT_TEXT));
-    g_about.ok = TextOf(GetDlgItem(box, IDOK));
-    g_about.web = TextOf(GetDlgItem(box, IDC_ABOUT_WEB));
-    g_about.version = TextOf(GetDlgItem(box, IDC_ABOUT_VERSION));
+    g_about.caption = pirt_test::WindowText(box);
+    g_about.text = pirt_test::WindowText(GetDlgItem(box, IDC_ABOUT_TEXT));
+    g_about.ok = pirt_test::WindowText(GetDlgItem(box, IDOK));
+    g_about.web = pirt_test::WindowText(GetDlgItem(box, IDC_ABOUT_WEB));
+    g_about.version = pirt_test::WindowText(GetDlgItem(box, IDC_ABOUT_VERSION));
     {
         ErasedPixels px(box);
         g_about.erased = px.result;

@@ -5,7 +5,6 @@
 #pragma once
 #include "fw/framework.h"
 #include "logfile.h"
-#include "registrykey.h"
 #include "services.h"
 #include <string>
 
@@ -67,7 +66,6 @@ public:
 
     CLogFile m_log;
     BOOL m_loggingEnabled;
-    CRegistryKey m_regKey;
 
 private:
     // One object serves one operation, or one plug-in of many entries: the

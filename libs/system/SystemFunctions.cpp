@@ -87,20 +87,6 @@ CString CheckedTempFolder(const CString& answer)
     return CheckFolderTarget(answer, &canonical) == PATH_OK ? canonical : CString();
 }
 
-// Plain files directly in the open folder whose long name ends in the
-// extension (the file system's patterns would also match short 8.3 names);
-// links are left out.
-std::vector<CWalkEntry> FilesWithExtension(const CWalkFolder& folder, const wchar_t* extension)
-{
-    std::vector<CWalkEntry> entries, files;
-    if (!folder.IsOpen() || !folder.List(entries))
-        return files;
-    for (CWalkEntry& entry : entries)
-        if (!entry.IsFolder() && !entry.IsLink() && HasEnding(entry.name, extension))
-            files.push_back(std::move(entry));
-    return files;
-}
-
 } // namespace
 
 CSystemFunctions::CSystemFunctions() : m_loggingEnabled(FALSE)

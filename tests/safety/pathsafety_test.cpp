@@ -374,8 +374,9 @@ TEST_F(PathSafety, NoNameBecomesAnotherName)
                         ASSERT_EQ(1, ParsePluginEntry(PLUGIN_FILES, target + ";Delete;gone.txt", entry));
                         EXPECT_EQ(PLUGIN_ENTRY_OK, ValidatePluginEntry(entry, placeholders, nullptr));
                     }
-                    if (ParsePluginEntry(action.section, text, entry) == 1)
+                    if (ParsePluginEntry(action.section, text, entry) == 1) {
                         EXPECT_NE(PLUGIN_ENTRY_OK, ValidatePluginEntry(entry, placeholders, nullptr)) << context;
+                    }
                 }
                 CCustomFunctions custom;
                 CReportHost host;

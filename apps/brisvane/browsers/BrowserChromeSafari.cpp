@@ -20,14 +20,10 @@ int CBrowserFunctions::ChromeHistory(CListCtrl* list, CProgressCtrl* progress)
 {
     BeginOperation("ChromeHistory", progress);
     CString profile = m_help.GetChromeDir();
-    if (!IsUsableBaseFolder(profile))
-        return ReportNothingToDelete(list, progress);
-
     CWalkFolder folder;
-    std::vector<CWalkEntry> files;
-    if (OpenBaseFolder(profile, folder))
-        files = FilesContaining(folder, L"history");
-    return DeleteFoundFiles(folder, profile, files, list, progress);
+    if (!OpenBaseFolder(profile, folder))
+        return ReportNothingToDelete(list, progress);
+    return DeleteFoundFiles(folder, profile, FilesContaining(folder, L"history"), list, progress);
 }
 
 int CBrowserFunctions::ChromeDropList(CListCtrl* list, CProgressCtrl* progress)

@@ -78,18 +78,12 @@ bool OpenBaseFolder(const CString& folder, CWalkFolder& open)
 
 std::vector<CWalkEntry> FilesContaining(const CWalkFolder& folder, const wchar_t* text)
 {
-    std::vector<CWalkEntry> entries, files;
-    if (!folder.IsOpen() || !folder.List(entries))
-        return files;
     std::wstring wanted(text);
     ::CharLowerBuffW(&wanted[0], (DWORD)wanted.size());
-    for (CWalkEntry& entry : entries) {
-        std::wstring lower = entry.name;
-        ::CharLowerBuffW(&lower[0], (DWORD)lower.size());
-        if (!entry.IsFolder() && !entry.IsLink() && lower.find(wanted) != std::wstring::npos)
-            files.push_back(std::move(entry));
-    }
-    return files;
+    return PlainFilesWhere(folder, [&wanted](std::wstring name) {
+        ::CharLowerBuffW(&name[0], (DWORD)name.size());
+        return name.find(wanted) != std::wstring::npos;
+    });
 }
 } // namespace browsers
 
@@ -315,7 +309,8 @@ int CBrowserFunctions::IECookies(CListCtrl* list, CProgressCtrl* progress)
     // Each cookie is kept by its name as the manager shows it.
     CWalkFolder open;
     std::vector<CWalkEntry> doomed;
-    for (CWalkEntry& cookie : CookieFiles(OpenBaseFolder(folder, open) ? &open : nullptr))
+    OpenBaseFolder(folder, open);
+    for (CWalkEntry& cookie : CookieFiles(open))
         if (!IsCookieKept(keep, ReportName(cookie.name.data(), cookie.name.size())))
             doomed.push_back(std::move(cookie));
     return DeleteFoundFiles(open, folder, doomed, list, progress);

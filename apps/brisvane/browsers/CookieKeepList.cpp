@@ -120,23 +120,14 @@ int IsCookieKept(const std::vector<CString>& keep, const char* fileName)
 
 CString GetCookieFolder() { return browsers::ShellFolder(CSIDL_COOKIES); }
 
-std::vector<CWalkEntry> CookieFiles(const CWalkFolder* folder)
-{
-    std::vector<CWalkEntry> entries, cookies;
-    if (folder == nullptr || !folder->List(entries))
-        return cookies;
-    for (CWalkEntry& entry : entries) {
-        if (!entry.IsFolder() && !entry.IsLink() && HasEnding(entry.name, L".txt"))
-            cookies.push_back(std::move(entry));
-    }
-    return cookies;
-}
+std::vector<CWalkEntry> CookieFiles(const CWalkFolder& folder) { return FilesWithExtension(folder, L".txt"); }
 
 std::vector<CString> ListCookieFiles(const CString& folder)
 {
     std::vector<CString> names;
     CWalkFolder open;
-    for (const CWalkEntry& cookie : CookieFiles(browsers::OpenBaseFolder(folder, open) ? &open : nullptr))
+    browsers::OpenBaseFolder(folder, open);
+    for (const CWalkEntry& cookie : CookieFiles(open))
         names.push_back(ReportName(cookie.name.data(), cookie.name.size()));
     return names;
 }

@@ -30,9 +30,9 @@ int IsCookieKept(const std::vector<CString>& keep, const char* fileName);
 // "" when the shell has none.
 CString GetCookieFolder();
 
-// The cookie files of the open folder (null: none): files (not folders, no
-// links) whose long name ends in ".txt", as the file system names them.
-std::vector<CWalkEntry> CookieFiles(const CWalkFolder* folder);
+// The cookie files of the open folder (none when it is not open): files (no
+// folders, no links) whose long name ends in ".txt", as the file system names them.
+std::vector<CWalkEntry> CookieFiles(const CWalkFolder& folder);
 
 // Their names as the manager shows them and the keep list holds them (a name
 // the code page cannot carry exactly in its escaped form). An empty folder

@@ -250,8 +250,9 @@ TEST_F(SystemTempFiles, RefusesFoldersThatHoldOthers)
         EXPECT_EQ(0, system.DeleteWinTempFiles(rows.List(), rows.Progress())) << value;
         ASSERT_GE(rows.RowCount(), 1) << value;
         // The row names the folder in its long form.
-        if (CString(reported).Find('~') < 0)
+        if (CString(reported).Find('~') < 0) {
             EXPECT_STREQ(Row("24050", reported), rows.RowText(0)) << value;
+        }
         EXPECT_EQ(1, rows.RowImage(0)) << value;
     }
     {
