@@ -762,11 +762,8 @@ void CListViewEx::ShowColumnMenu()
         if (!m_header.GetItem(i, &item) || !menu.AppendMenu(flags, (UINT_PTR)(i + 1), WithAccessKey(text, keys), -1))
             return;
     }
-    // Owner-drawn items: their owner measures and draws them and finds their
-    // access keys (WM_MENUCHAR); the themed frame does all three.
-    CFrameWnd* frame = GetParentFrame();
-    int chosen = CThemedMenu::TrackPopup(menu.m_hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y,
-                                         frame ? frame->m_hWnd : m_hWnd);
+    // Owner-drawn items: the list view measures and draws them through the menu.
+    int chosen = CThemedMenu::TrackPopup(menu.m_hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, m_hWnd);
     if (chosen > 0)
         m_header.ShowColumn(chosen - 1, !m_header.IsColumnVisible(chosen - 1));
 }

@@ -16,6 +16,7 @@
 #include "startupcleaner.h"
 #include "useradmin.h"
 #include "menutheme.h"
+#include "themedmenutext.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -391,6 +392,18 @@ TEST_F(TolmiraTest, ThemedBarsTakeAltAndTheMenuAdditionsWork)
         EXPECT_FALSE(hooked) << "while the menu is open";
         EXPECT_FALSE(CThemedMenuHook::IsHookInstalled()) << "after the menu";
     }
+    // The column menu's items are owner-drawn: a letter picks one only
+    // through its owner's access-key search.
+    CHeaderCtrlEx& header = View()->Header();
+    const BOOL shown = header.IsColumnVisible(1);
+    EXPECT_TRUE(WhileMenuOpen([&] { View()->ShowColumnMenu(); },
+                              [&](HWND popup) {
+                                  const HMENU menu = (HMENU)::SendMessageA(popup, MN_GETHMENU, 0, 0);
+                                  const char key = FwAccessKeyOf(ThemedMenuText(menu, 1).c_str());
+                                  ::PostMessageA(popup, WM_CHAR, (WPARAM)(unsigned char)key, 1);
+                              }));
+    EXPECT_NE(shown, header.IsColumnVisible(1)) << "the column's access key";
+    header.ShowColumn(1, shown);
     // The Escape that closed the bar's menu left its item highlighted; a
     // second one leaves the bar.
     MSG escape = {h, WM_KEYDOWN, VK_ESCAPE, 0};
