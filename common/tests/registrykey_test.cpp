@@ -106,6 +106,17 @@ TEST_F(RegistryKeyTest, DeleteKey)
 
     // The root itself is never a target.
     EXPECT_EQ(0, key.DeleteKey(""));
+
+    // A link on the way is judged where it leads: a key that a protected key
+    // holds stays, whatever path reached it.
+    const char* policies = "Software\\Microsoft\\Windows\\CurrentVersion\\Policies";
+    const CString canary = CString(policies) + "\\PirtCanaryKey";
+    ASSERT_EQ(1, key.SetKey(canary, TRUE));
+    CRegistryLink toPolicies(scratch.Path() + "\\toPolicies", RegistryName(HKEY_CURRENT_USER, policies));
+    ASSERT_TRUE(toPolicies.IsMade());
+    EXPECT_EQ(0, key.DeleteKey(scratch.Path() + "\\toPolicies\\PirtCanaryKey"));
+    EXPECT_EQ(1, key.KeyExists(canary));
+    RegDeleteKeyA(HKEY_CURRENT_USER, canary);
 }
 
 // A key that refuses full access may still grant the DELETE right (Wine
