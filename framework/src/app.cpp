@@ -4,10 +4,12 @@
 #include "fw/commctrls.h"
 #include "fw/handle.h"
 #include "fw/recentfiles.h"
+#include "fw/registry.h"
 #include "handlemap.h"
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 CWinApp* g_pApp = nullptr; // the program's application object
@@ -20,6 +22,41 @@ HINSTANCE ModuleOfAddress(const void* p)
                               (LPCSTR)p, &h))
         return nullptr;
     return h;
+}
+
+// Deletes HKEY_CURRENT_USER\path, a key of the program's own, without
+// following a link: each key on the way is opened below the one before it,
+// and one that is a link is not the program's (ERROR_CANT_RESOLVE_FILENAME);
+// the key itself, when a link, goes as a link. Not recursive.
+LONG DeleteOwnKey(const CString& path)
+{
+    std::vector<std::string> names;
+    for (const char* p = path; *p;) {
+        const char* end = std::strchr(p, '\\');
+        const size_t length = end ? (size_t)(end - p) : std::strlen(p);
+        if (length > 0)
+            names.emplace_back(p, length);
+        p += length + (end ? 1 : 0);
+    }
+    if (names.empty())
+        return ERROR_INVALID_NAME;
+    CRegKeyHandle parent;
+    for (size_t i = 0; i + 1 < names.size(); ++i) {
+        CRegKeyHandle next;
+        LONG r = ::RegOpenKeyExA(parent.IsValid() ? parent.Get() : HKEY_CURRENT_USER, names[i].c_str(),
+                                 REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, next.Receive());
+        if (r != ERROR_SUCCESS)
+            return r;
+        if (FwRegKeyIsLink(next))
+            return ERROR_CANT_RESOLVE_FILENAME;
+        parent.Close();
+        parent.Attach(next.Detach());
+    }
+    const std::string& last = names.back();
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, last.data(), (int)last.size(), nullptr, 0);
+    std::wstring name(n, L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, last.data(), (int)last.size(), &name[0], n);
+    return FwDeleteRegKeyUnfollowed(parent.IsValid() ? parent.Get() : HKEY_CURRENT_USER, name, false);
 }
 
 CString ModuleFileTitle(HINSTANCE h)
@@ -335,7 +372,7 @@ BOOL CWinApp::WriteProfileString(const char* pszSection, const char* pszEntry, c
             // Removing a whole section.
             CString path;
             path.Format("Software\\%s\\%s\\%s", m_pszRegistryKey, m_pszProfileName ? m_pszProfileName : "", pszSection);
-            LONG r = ::RegDeleteKeyA(HKEY_CURRENT_USER, path);
+            LONG r = DeleteOwnKey(path);
             return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
         }
         CRegKeyHandle hKey(OpenSectionKey(pszSection, TRUE));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 #include <cstring>
+#include <string>
 
 namespace {
 enum { ID_FRAME_CMD = 500, ID_VIEW_CMD = 501, ID_NO_HANDLER = 502, ID_APP_CMD = 503 };
@@ -315,6 +316,50 @@ TEST(CWinAppTest, ProfileSettingsInRegistryAndIniFile)
     EXPECT_TRUE(app.WriteProfileString("Rows", nullptr, nullptr)); // removes the section
     EXPECT_EQ(17u, app.GetProfileInt("Rows", "Column Count", 17));
     SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\FwTests");
+
+    // Removing a section follows no link: a section that is one goes as a
+    // link, one on the way is no key of the program's. What they lead to
+    // stays.
+    const struct
+    {
+        const wchar_t* parent; // of the link
+        const wchar_t* link;
+        const char* app;
+        BOOL result;
+    } cases[] = {{L"Software\\FwTests\\ProfileTest", L"Rows", "ProfileTest", TRUE},
+                 {L"Software\\FwTests", L"Linked", "Linked", FALSE}};
+    const char* target = "Software\\FwTests\\Target";
+    for (const auto& c : cases) {
+        CRegKeyHandle key, parent;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, CString(target) + "\\Rows", 0, nullptr, 0,
+                                                 KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, key.Receive(), nullptr));
+        key.Close();
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, c.parent, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                                 parent.Receive(), nullptr));
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegCreateKeyExW(parent, c.link, 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
+                                  KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, key.Receive(), nullptr));
+        const wchar_t to[] = L"\\REGISTRY\\MACHINE\\Software\\FwTests\\Target";
+        RegSetValueExW(key, L"SymbolicLinkValue", 0, REG_LINK, (const BYTE*)to, sizeof(to) - sizeof(wchar_t));
+        key.Close();
+
+        CTestApp linked;
+        linked.m_pszAppName = c.app;
+        linked.SetRegistryKey("FwTests");
+        EXPECT_EQ(c.result, linked.WriteProfileString("Rows", nullptr, nullptr)) << c.app;
+        EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, CString(target) + "\\Rows", 0,
+                                               KEY_READ | KEY_WOW64_64KEY, key.Receive()))
+            << c.app;
+        key.Close();
+        // The link stays only where the removal failed.
+        EXPECT_EQ(c.result ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS, FwDeleteRegKeyUnfollowed(parent, c.link, false))
+            << c.app;
+        parent.Close();
+        SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\FwTests");
+    }
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, CString(target) + "\\Rows", KEY_WOW64_64KEY, 0);
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, target, KEY_WOW64_64KEY, 0);
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, "Software\\FwTests", KEY_WOW64_64KEY, 0);
 
     // Without a registry key the settings go to the profile (INI) file.
     CTestApp iniApp;

@@ -5,6 +5,7 @@
 #include "fw/types.h"
 #include "fw/file.h"
 #include "fw/handle.h"
+#include "fw/registry.h"
 #include "fw/msgmap.h"
 #include "fw/wnd.h"
 #include "fw/cmdui.h"
