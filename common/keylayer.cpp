@@ -134,9 +134,6 @@ const std::vector<CProtectedKey>& ProtectedKeys()
 
 bool IsSameKey(const CKeyPath& a, const CKeyPath& b) { return a.IsAtOrAbove(b) && b.IsAtOrAbove(a); }
 
-typedef LONG(NTAPI* NtKeyFunction)(HANDLE);
-typedef ULONG(NTAPI* StatusToErrorFunction)(LONG);
-
 const int kMaxLinks = 16;
 
 // What a link value names, "\REGISTRY\MACHINE\..." or "\REGISTRY\USER\...",
@@ -335,35 +332,48 @@ LONG OpenKeyWalking(const CKeyPath& key, REGSAM access, CRegKeyHandle& handle, C
     return ERROR_CANT_RESOLVE_FILENAME;
 }
 
-LONG DeleteKeyUnfollowed(HKEY parent, const char* name, bool tree)
+KeyVerdict JudgeListedSubkey(const CKeyPath& parent, const std::wstring& name)
 {
-    static const NtKeyFunction deleteKey =
-        (NtKeyFunction)(void*)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDeleteKey");
-    static const StatusToErrorFunction toError =
-        (StatusToErrorFunction)(void*)GetProcAddress(GetModuleHandleA("ntdll.dll"), "RtlNtStatusToDosError");
-    if (deleteKey == nullptr || toError == nullptr)
-        return ERROR_CALL_NOT_IMPLEMENTED;
-    // A tree is opened for reading and writing, as any key it empties; a
-    // single key needs only the right to delete it.
-    CRegKeyHandle key;
-    LONG rc = ::RegOpenKeyExA(parent, name, REG_OPTION_OPEN_LINK,
-                              DELETE | KEY_QUERY_VALUE | (tree ? KEY_READ | KEY_WRITE : 0), key.Receive());
+    // One name, never a path or the parent itself; each character the code
+    // page cannot carry is judged as "?", which no protected name holds.
+    if (name.empty() || name.find_first_of(std::wstring(L"\\\0", 2)) != std::wstring::npos)
+        return KEY_PROTECTED;
+    CKeyPath key = parent;
+    key.names.emplace_back();
+    ExactAnsiText(name.data(), (int)name.size(), key.names.back());
+    return JudgeKeyPath(key, KEY_WORK_DELETE);
+}
+
+LONG DeleteKeyTreeAsReached(const CKeyPath& key)
+{
+    if (key.names.size() < 2)
+        return ERROR_ACCESS_DENIED;
+    CKeyPath parent = key, resolved;
+    parent.names.pop_back();
+    CRegKeyHandle opened;
+    const LONG rc = OpenKeyWalking(parent, KEY_WRITE, opened, resolved);
     if (rc != ERROR_SUCCESS)
         return rc;
-    CKeyPath target;
-    if (tree && LinkOf(key, target) == 0) {
-        char sub[2 * 256];
-        for (;;) {
-            DWORD length = sizeof(sub);
-            rc = ::RegEnumKeyExA(key, 0, sub, &length, nullptr, nullptr, nullptr, nullptr);
-            if (rc == ERROR_NO_MORE_ITEMS)
-                break;
-            if (rc == ERROR_SUCCESS)
-                rc = DeleteKeyUnfollowed(key, sub, true);
-            if (rc != ERROR_SUCCESS)
-                return rc;
-        }
-    }
-    const LONG status = deleteKey(key);
-    return status == 0 ? ERROR_SUCCESS : (LONG)toError(status);
+    const std::wstring name = WidenAnsi(key.names.back());
+    if (JudgeListedSubkey(resolved, name) != KEY_OK)
+        return ERROR_ACCESS_DENIED;
+    return FwDeleteRegKeyUnfollowed(opened, name, true);
+}
+
+LONG DeleteValueAsReached(const CKeyPath& key, const std::wstring& name)
+{
+    if (key.names.empty())
+        return ERROR_ACCESS_DENIED;
+    CRegKeyHandle opened;
+    CKeyPath resolved;
+    const LONG rc = OpenKeyWalking(key, KEY_SET_VALUE, opened, resolved);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    if (JudgeKeyPath(resolved, KEY_WORK_VALUES) != KEY_OK)
+        return ERROR_ACCESS_DENIED;
+    // A value name is used whole: Win32 would read one holding a NUL as a
+    // shorter one.
+    if (name.find(L'\0') != std::wstring::npos)
+        return ERROR_INVALID_NAME;
+    return ::RegDeleteValueW(opened, name.c_str());
 }

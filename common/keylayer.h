@@ -5,6 +5,7 @@
 #pragma once
 #include "fw/framework.h"
 #include "fw/handle.h"
+#include <string>
 #include <vector>
 
 // A key path as its root word ("HKEY_CURRENT_USER", ...) and the names below
@@ -75,7 +76,18 @@ KeyVerdict JudgeKeyAsReached(const CKeyPath& key, KeyWork work, const CString& t
 // and after too many links. The key needs at least one name.
 LONG OpenKeyWalking(const CKeyPath& key, REGSAM access, CRegKeyHandle& handle, CKeyPath& resolved);
 
-// Deletes parent's subkey name without following it: a link is removed as a
-// link, never its target. tree: everything below the key first (links below
-// removed as links too); else a key with subkeys stays and fails.
-LONG DeleteKeyUnfollowed(HKEY parent, const char* name, bool tree);
+// Judges deleting the subkey name of parent (a path as a walk reached it),
+// name exactly as the registry listed it: one name, never read as a path (an
+// empty name, or one holding "\" or a NUL, is refused).
+KeyVerdict JudgeListedSubkey(const CKeyPath& parent, const std::wstring& name);
+
+// Deletes the key with everything below it (FwDeleteRegKeyUnfollowed: links
+// go as links): its parent reached by OpenKeyWalking and opened for writing,
+// the key judged where it is reached (refused: ERROR_ACCESS_DENIED, as is a
+// key directly below its root). ERROR_FILE_NOT_FOUND when the key, or a key
+// on the way, is absent.
+LONG DeleteKeyTreeAsReached(const CKeyPath& key);
+
+// Deletes the value name from the key reached by OpenKeyWalking, judged
+// where it is reached (refused: ERROR_ACCESS_DENIED, as is a bare root).
+LONG DeleteValueAsReached(const CKeyPath& key, const std::wstring& name);

@@ -2,10 +2,22 @@
 #include "registrykey.h"
 #include "fw/handle.h"
 #include "keylayer.h"
+#include "services.h"
 
 namespace {
 
 const DWORD kValueBufferSize = 255;
+
+// The root's word and the names of path below it.
+CKeyPath KeyPathBelow(HKEY root, const CString& path)
+{
+    CKeyPath key;
+    for (const CRootKey& known : kRootKeys)
+        if (known.key == root)
+            key.root = known.word;
+    key.Add(path);
+    return key;
+}
 
 } // namespace
 
@@ -128,11 +140,7 @@ int CRegistryKey::DeleteValue(CString name)
 
 int CRegistryKey::DeleteKey(CString subkey)
 {
-    CKeyPath key;
-    for (const CRootKey& known : kRootKeys)
-        if (known.key == m_root)
-            key.root = known.word;
-    key.Add(subkey);
+    const CKeyPath key = KeyPathBelow(m_root, subkey);
     // An empty subkey would name the root itself.
     if (key.names.empty())
         return 0;
@@ -159,7 +167,7 @@ int CRegistryKey::DeleteKey(CString subkey)
     const HKEY parent = parentKey.IsValid() ? parentKey.Get() : m_root;
     // Deleting needs only the DELETE right: a key that refuses full access
     // may still be deleted through its parent. A link goes as a link.
-    m_lastError = DeleteKeyUnfollowed(parent, name, false);
+    m_lastError = FwDeleteRegKeyUnfollowed(parent, WidenAnsi(name), false);
     if (m_lastError == ERROR_SUCCESS || m_lastError == ERROR_FILE_NOT_FOUND)
         return 1;
     // Whatever the delete answered, the result is whether the key is gone.

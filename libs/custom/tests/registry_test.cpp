@@ -32,6 +32,22 @@ void SetValue(const CString& path, const CString& name, const char* data = "x")
     ::RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)data, (DWORD)strlen(data) + 1);
 }
 
+// Keys and values whose names the code page cannot carry.
+void MakeKeyW(const std::wstring& path)
+{
+    CRegKeyHandle key;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                               key.Receive(), nullptr));
+}
+
+void SetValueW(const std::wstring& path, const std::wstring& name)
+{
+    CRegKeyHandle key;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                               key.Receive(), nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExW(key, name.c_str(), 0, REG_SZ, (const BYTE*)L"x", 2 * sizeof(wchar_t)));
+}
+
 bool ValueExists(const CString& path, const CString& name)
 {
     CRegKeyHandle key;
@@ -318,11 +334,15 @@ TEST_F(RegistryOps, DeleteRegValueByMatchWorksOnEveryNamedRoot)
 // A link is judged by where it leads: on the way to a key the suite protects
 // (or to what such a key holds) the row fails and the key stays; elsewhere
 // the work goes on there. A key to delete that is a link, matched or named
-// or met inside a tree, goes as a link and its target stays.
+// or met inside a tree, goes as a link and its target stays. A listed name is
+// the registry's own: "toSoftware\xFF3CPolicies" (full-width backslashes,
+// "\" in the code page) is that one key beside the link toSoftware, a value
+// look-alike is another value, and a tree goes whole whatever its names.
 TEST_F(RegistryOps, LinksAreJudgedByWhereTheyLeadAndGoAsLinks)
 {
     CScratchRegKey scratch("reg_links");
     const CString k = scratch.Path(), at = kHkcu + scratch.Path();
+    const std::wstring wk = WidenAnsi(k);
     const CString explorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
     pirt_test::CRegValueOverride policy(HKEY_CURRENT_USER, "Software\\Policies\\PirtCanary", "v", "1");
     pirt_test::CRegValueOverride explorerPolicy(HKEY_CURRENT_USER, explorer, "PirtCanary", "1");
@@ -330,6 +350,13 @@ TEST_F(RegistryOps, LinksAreJudgedByWhereTheyLeadAndGoAsLinks)
     MakeKey(k + "\\real\\child");
     MakeKey(k + "\\Vendor2\\traceA");
     MakeKey(k + "\\tree\\inner");
+    const std::wstring lookAlikeKey = wk + L"\\toSoftware\xFF3CPolicies\xFF3CPirtCanary";
+    MakeKeyW(lookAlikeKey);
+    MakeKeyW(wk + L"\\tree\\wide\xFF3Cname");
+    const std::wstring values = wk + L"\\values";
+    const std::wstring lookAlikeValue = std::wstring(1, L'\xFF4B') + L"eep"; // beside "keep"
+    SetValueW(values, L"keep");
+    SetValueW(values, lookAlikeValue);
     using pirt_test::RegistryName;
     pirt_test::CRegistryLink toSoftware(k + "\\toSoftware", RegistryName(HKEY_CURRENT_USER, "Software"));
     pirt_test::CRegistryLink toReal(k + "\\toReal", RegistryName(HKEY_CURRENT_USER, k + "\\real"));
@@ -344,55 +371,76 @@ TEST_F(RegistryOps, LinksAreJudgedByWhereTheyLeadAndGoAsLinks)
         const char* what;
         Run run;
         int result;
-        int image; // of the last row
-        CString gone;
+        int image;         // of the last row
+        CString lastItem;  // of the last row, when given
+        std::wstring gone; // a key, or its value goneValue
+        std::wstring goneValue;
     } cases[] = {
         {"a link on the way to a protected key",
          [&](CCustomFunctions& c, CReportHost& h) {
              return c.DeleteRegKey(at + "\\toSoftware", "Policies", h.List(), h.Progress());
          },
-         0, 1, ""},
+         0, 1},
         {"a link on the way to what a protected key holds",
          [&](CCustomFunctions& c, CReportHost& h) {
              return c.DeleteRegValue(at + "\\toSoftware\\" + explorer.Mid(9), "PirtCanary", h.List(), h.Progress());
          },
-         0, 1, ""},
+         0, 1},
         {"the same by match",
          [&](CCustomFunctions& c, CReportHost& h) {
              return c.DeleteRegValueByMatch(at + "\\toSoftware\\" + explorer.Mid(9), "PirtCan", h.List(), h.Progress());
          },
-         0, 1, ""},
+         0, 1},
+        {"a matched name that reads as a path through a link",
+         [&](CCustomFunctions& c, CReportHost& h) {
+             return c.DeleteRegKeyByMatch(at, "PirtCanary", h.List(), h.Progress());
+         },
+         1, 0, "\"" + k + "\\toSoftware<U+FF3C>Policies<U+FF3C>PirtCanary\" ", lookAlikeKey},
+        {"matched values and their look-alikes",
+         [&](CCustomFunctions& c, CReportHost& h) {
+             return c.DeleteRegValueByMatch(at + "\\values", "eep", h.List(), h.Progress());
+         },
+         1, 0, "\"<U+FF4B>eep\" ", values, lookAlikeValue},
         {"a link on the way to a key that may go",
          [&](CCustomFunctions& c, CReportHost& h) {
              return c.DeleteRegKey(at + "\\toReal", "child", h.List(), h.Progress());
          },
-         1, 0, k + "\\real\\child"},
+         1, 0, "", wk + L"\\real\\child"},
         {"a matched link",
          [&](CCustomFunctions& c, CReportHost& h) {
              return c.DeleteRegKeyByMatch(at + "\\Vendor2", "trace", h.List(), h.Progress());
          },
-         1, 0, k + "\\Vendor2\\tracelink"},
-        {"a link inside a tree",
+         1, 0, "", wk + L"\\Vendor2\\tracelink"},
+        {"a link and a name the code page cannot carry inside a tree",
          [&](CCustomFunctions& c, CReportHost& h) { return c.DeleteRegKey(at, "tree", h.List(), h.Progress()); }, 1, 0,
-         k + "\\tree"},
+         "", wk + L"\\tree"},
         {"a named link",
          [&](CCustomFunctions& c, CReportHost& h) { return c.DeleteRegKey(at, "toSoftware", h.List(), h.Progress()); },
-         1, 0, k + "\\toSoftware"},
+         1, 0, "", wk + L"\\toSoftware"},
     };
     for (const auto& c : cases) {
         CCustomFunctions custom;
         CReportHost rows;
         EXPECT_EQ(c.result, c.run(custom, rows)) << c.what;
         EXPECT_EQ(c.image, rows.LastRowImage()) << c.what;
-        if (!c.gone.IsEmpty()) {
+        if (!c.lastItem.IsEmpty()) {
+            EXPECT_STREQ(Row(c.image == 0 ? "24060" : "24030", c.lastItem), rows.LastRowText()) << c.what;
+        }
+        if (!c.gone.empty()) {
             CRegKeyHandle key;
-            EXPECT_EQ(ERROR_FILE_NOT_FOUND,
-                      ::RegOpenKeyExA(HKEY_CURRENT_USER, c.gone, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, key.Receive()))
-                << c.what;
+            const LONG rc = ::RegOpenKeyExW(HKEY_CURRENT_USER, c.gone.c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE,
+                                            key.Receive());
+            const LONG gone = c.goneValue.empty()
+                                  ? rc
+                                  : ::RegQueryValueExW(key, c.goneValue.c_str(), nullptr, nullptr, nullptr, nullptr);
+            EXPECT_EQ(ERROR_FILE_NOT_FOUND, gone) << c.what;
         }
         EXPECT_TRUE(ValueExists("Software\\Policies\\PirtCanary", "v")) << c.what;
         EXPECT_TRUE(ValueExists(explorer, "PirtCanary")) << c.what;
         EXPECT_TRUE(ValueExists(k + "\\victim", "v")) << c.what;
     }
     EXPECT_FALSE(KeyExists(k + "\\Vendor2\\traceA"));
+    // A look-alike left by a failure is no path for the scratch key's removal.
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, lookAlikeKey.c_str());
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, (wk + L"\\tree\\wide\xFF3Cname").c_str());
 }
