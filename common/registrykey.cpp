@@ -131,11 +131,9 @@ int CRegistryKey::WriteString(CString name, CString value)
 
 int CRegistryKey::DeleteValue(CString name)
 {
-    CRegKeyHandle key;
-    if (RegOpenKeyExA(m_root, m_keyPath, 0, KEY_SET_VALUE, key.Receive()) != ERROR_SUCCESS)
-        return 0;
-    LONG rc = RegDeleteValueA(key, name);
-    return rc == ERROR_SUCCESS ? 1 : 0;
+    // The key is reached one name at a time, links judged where they lead,
+    // and the value goes only from a key that may lose values.
+    return DeleteValueAsReached(KeyPathBelow(m_root, m_keyPath), WidenAnsi(name)) == ERROR_SUCCESS ? 1 : 0;
 }
 
 int CRegistryKey::DeleteKey(CString subkey)

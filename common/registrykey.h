@@ -35,7 +35,9 @@ public:
     // (GetLastResult: ERROR_FILENAME_EXCED_RANGE).
     int WriteString(CString name, CString value);
 
-    // 1 when the value was deleted.
+    // 1 when the value was deleted: the key reached without following a
+    // link unseen, and judged where it is reached (a key Windows or the suite
+    // needs keeps its values).
     int DeleteValue(CString name);
 
     // Deletes root\subkey (not recursive; only the DELETE right on it is

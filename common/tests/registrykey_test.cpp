@@ -116,6 +116,12 @@ TEST_F(RegistryKeyTest, DeleteKey)
     ASSERT_TRUE(toPolicies.IsMade());
     EXPECT_EQ(0, key.DeleteKey(scratch.Path() + "\\toPolicies\\PirtCanaryKey"));
     EXPECT_EQ(1, key.KeyExists(canary));
+    // Nor does it lose a value.
+    ASSERT_EQ(1, key.SetKey(canary, FALSE));
+    ASSERT_EQ(1, key.WriteString("v", "1"));
+    ASSERT_EQ(1, key.SetKey(scratch.Path() + "\\toPolicies\\PirtCanaryKey", FALSE));
+    EXPECT_EQ(0, key.DeleteValue("v"));
+    EXPECT_STREQ("1", key.ReadString("v", "gone"));
     RegDeleteKeyA(HKEY_CURRENT_USER, canary);
 }
 

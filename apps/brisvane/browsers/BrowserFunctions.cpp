@@ -8,6 +8,7 @@
 #include "CustomFunctions.h"
 #include "pathlayer.h"
 #include "handlewalk.h"
+#include "keylayer.h"
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <wininet.h>
@@ -344,14 +345,13 @@ int CBrowserFunctions::IECompletePW(CListCtrl* list, CProgressCtrl* progress)
 {
     BeginOperation("IECompletePW", progress);
     ReportStart(kStorage2Key, list, 0);
-    LONG status = SHDeleteKeyA(HKEY_CURRENT_USER, kStorage2Key);
-    int ok = status == ERROR_SUCCESS;
-    if (status == ERROR_FILE_NOT_FOUND) {
-        // No saved passwords: nothing to delete, as long as the key is really absent.
-        CRegKeyHandle probe;
-        LONG open = RegOpenKeyExA(HKEY_CURRENT_USER, kStorage2Key, 0, KEY_READ, probe.Receive());
-        ok = open == ERROR_FILE_NOT_FOUND;
-    }
+    // The key goes with all it holds; a link goes as a link. No saved
+    // passwords: nothing to delete.
+    CKeyPath key;
+    key.root = "HKEY_CURRENT_USER";
+    key.Add(kStorage2Key);
+    const LONG status = DeleteKeyTreeAsReached(key);
+    const int ok = status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
     ReportResult(CString("HKCU\\") + kStorage2Key, ok, progress, list, 1);
     return ok;
 }

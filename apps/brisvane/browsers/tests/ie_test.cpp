@@ -161,6 +161,40 @@ TEST_F(IETest, RegistryListsRemovedAndMissingOnesAreDone)
     EXPECT_TRUE(KeyExists(kIeKey));
 }
 
+// A list key that is a link goes as a link: the key it leads to stays with
+// what it holds.
+TEST_F(IETest, RegistryListsThatAreLinksGoAsLinks)
+{
+    pirt_test::CScratchRegKey scratch("ie_links");
+    const CString target = scratch.Path() + "\\target";
+    SeedKey(target + "\\Deeper", "pw");
+    SeedKey(CString(kIeKey) + "\\IntelliForms", "other");
+    typedef int (CBrowserFunctions::*Operation)(CListCtrl*, CProgressCtrl*);
+    const struct
+    {
+        const char* key;
+        Operation run;
+    } cases[] = {
+        {"TypedURLs", &CBrowserFunctions::IEDropList},
+        {"IntelliForms\\Storage1", &CBrowserFunctions::IECompleteForms},
+        {"IntelliForms\\Storage2", &CBrowserFunctions::IECompletePW},
+    };
+    for (const auto& c : cases) {
+        const CString link = CString(kIeKey) + "\\" + c.key;
+        pirt_test::CRegistryLink made(link, pirt_test::RegistryName(HKEY_CURRENT_USER, target));
+        ASSERT_TRUE(made.IsMade()) << c.key;
+        CBrowserFunctions browsers;
+        pirt_test::CReportHost rows;
+        EXPECT_EQ(1, (browsers.*c.run)(rows.List(), rows.Progress())) << c.key;
+        EXPECT_EQ(REPORT_IMAGE_DONE, rows.LastRowImage()) << c.key;
+        CRegKeyHandle key;
+        EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+                  RegOpenKeyExA(HKEY_CURRENT_USER, link, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, key.Receive()))
+            << c.key;
+        EXPECT_TRUE(KeyExists(target + "\\Deeper")) << c.key;
+    }
+}
+
 TEST_F(IETest, HistoryRowFollowsTheClearCall)
 {
     CBrowserFunctions browsers;
