@@ -135,16 +135,27 @@ CString CScratchFolder::MakeFolder(const char* relative) const
     return path;
 }
 
+void DeleteTestKey(HKEY root, const CString& path)
+{
+    const int slash = path.ReverseFind('\\');
+    CRegKeyHandle parent;
+    if (slash >= 0 && RegOpenKeyExA(root, path.Left(slash), 0, KEY_ALL_ACCESS, parent.Receive()) != ERROR_SUCCESS)
+        return;
+    const CString name = path.Mid(slash + 1); // test keys have plain ASCII names
+    const char* text = name;
+    FwDeleteRegKeyUnfollowed(slash >= 0 ? parent.Get() : root, std::wstring(text, text + name.GetLength()), true);
+}
+
 CScratchRegKey::CScratchRegKey(const char* name) : m_path(CString("Software\\PirtTests\\") + name)
 {
-    SHDeleteKeyA(HKEY_CURRENT_USER, m_path);
+    DeleteTestKey(HKEY_CURRENT_USER, m_path);
     CRegKeyHandle key;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, m_path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr) ==
         ERROR_SUCCESS)
         key.Close();
 }
 
-CScratchRegKey::~CScratchRegKey() { SHDeleteKeyA(HKEY_CURRENT_USER, m_path); }
+CScratchRegKey::~CScratchRegKey() { DeleteTestKey(HKEY_CURRENT_USER, m_path); }
 
 // ---------------------------------------------------------------------------
 

@@ -55,6 +55,10 @@ private:
 
 // A fresh, empty key HKEY_CURRENT_USER\Software\PirtTests\<name>, deleted
 // with everything below it by the destructor.
+// Removes a test's key with everything below it, never following a link
+// there (SHDeleteKey would empty where a link leads).
+void DeleteTestKey(HKEY root, const CString& path);
+
 class CScratchRegKey
 {
 public:

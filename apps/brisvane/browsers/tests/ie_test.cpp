@@ -4,7 +4,6 @@
 #include "fw/handle.h"
 #include "CookieKeepList.h"
 #include <wininet.h>
-#include <shlwapi.h>
 
 using namespace browsers_test;
 
@@ -16,8 +15,8 @@ class IETest : public BrowserTest
 protected:
     void TearDown() override
     {
-        SHDeleteKeyA(HKEY_CURRENT_USER, CString(kIeKey) + "\\TypedURLs");
-        SHDeleteKeyA(HKEY_CURRENT_USER, CString(kIeKey) + "\\IntelliForms");
+        pirt_test::DeleteTestKey(HKEY_CURRENT_USER, CString(kIeKey) + "\\TypedURLs");
+        pirt_test::DeleteTestKey(HKEY_CURRENT_USER, CString(kIeKey) + "\\IntelliForms");
         BrowserTest::TearDown();
     }
 
