@@ -162,7 +162,15 @@ bool IsSamePlace(const std::wstring& place, const std::wstring& expected)
 // 1 when place is the folder's place followed by the name.
 bool IsPlaceBelow(const std::wstring& place, const std::wstring& folder, const std::wstring& name)
 {
-    return !folder.empty() && !name.empty() && IsSamePlace(place, folder + L'\\' + name);
+    if (folder.empty() || name.empty())
+        return false;
+    // Most places are exactly that: asked for every file, in one comparison.
+    const size_t length = folder.size();
+    if (place.size() == length + 1 + name.size() && place[length] == L'\\' &&
+        IsSameName(place.data(), length, folder.data(), length) &&
+        IsSameName(place.data() + length + 1, name.size(), name.data(), name.size()))
+        return true;
+    return IsSamePlace(place, folder + L'\\' + name);
 }
 
 // A folder's place as its entries' places begin: a drive root's without its
