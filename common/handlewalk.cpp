@@ -3,6 +3,7 @@
 #include "services.h"
 
 #include <winternl.h>
+#include <algorithm>
 
 extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE, HANDLE, PVOID, PVOID, PIO_STATUS_BLOCK, PVOID, ULONG,
                                                FILE_INFORMATION_CLASS, BOOLEAN, PUNICODE_STRING, BOOLEAN);
@@ -11,10 +12,10 @@ extern "C" BOOLEAN NTAPI RtlEqualUnicodeString(PCUNICODE_STRING, PCUNICODE_STRIN
 namespace {
 
 const NTSTATUS kNoMoreFiles = (NTSTATUS)0x80000006L;
+const NTSTATUS kNoSuchFile = (NTSTATUS)0xC000000FL;
 const NTSTATUS kNameNotFound = (NTSTATUS)0xC0000034L;
 const NTSTATUS kPathNotFound = (NTSTATUS)0xC000003AL;
 const NTSTATUS kAccessDenied = (NTSTATUS)0xC0000022L;
-const NTSTATUS kIsAFolder = (NTSTATUS)0xC00000BAL;
 const NTSTATUS kNotAFolder = (NTSTATUS)0xC0000103L;
 const NTSTATUS kNameCollision = (NTSTATUS)0xC0000035L;
 
@@ -22,6 +23,7 @@ const NTSTATUS kNameCollision = (NTSTATUS)0xC0000035L;
 // checks ask for.
 const ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 const ACCESS_MASK kRemoveAccess = DELETE | FILE_WRITE_ATTRIBUTES;
+const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool IsGone(NTSTATUS status) { return status == kNameNotFound || status == kPathNotFound; }
 
@@ -45,12 +47,25 @@ NTSTATUS OpenRelative(HANDLE root, const std::wstring& name, ACCESS_MASK access,
     return status;
 }
 
-// What a failed open of a listed entry means: it is gone already (nothing
-// left to do), no longer of the kind listed, or not to be had.
-WalkResult OpenFailure(NTSTATUS status, NTSTATUS otherKind)
+// Whether the path names an entry that leads nowhere (a link whose target is
+// gone): Wine neither opens nor lists one, but an open below its folder
+// tells it from no entry at all.
+bool LeadsNowhere(const std::wstring& path)
 {
-    return IsGone(status) ? WALK_DONE : status == otherKind ? WALK_KEPT : WALK_FAILED;
+    const size_t slash = path.rfind(L'\\');
+    if (slash == std::wstring::npos || slash + 1 >= path.size())
+        return false;
+    CHandle folder(::CreateFileW(path.substr(0, slash + 1).c_str(), FILE_TRAVERSE | SYNCHRONIZE, kShareAll, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    CHandle entry;
+    return folder.IsValid() &&
+           OpenRelative(folder, path.substr(slash + 1), FILE_READ_ATTRIBUTES, kShareAll, 0, entry) == kNoSuchFile;
 }
+
+// What a failed open of a listed entry means: it is gone already (nothing
+// left to do), or it is not to be had (no longer of the kind listed among
+// other reasons).
+WalkResult OpenFailure(NTSTATUS status) { return IsGone(status) ? WALK_DONE : WALK_FAILED; }
 
 // A listed name that opens the entry itself and nothing else: no separator,
 // no stream, not a dot name.
@@ -113,22 +128,123 @@ std::wstring PlaceOf(HANDLE handle)
     return std::wstring(name->Buffer, name->Length / sizeof(wchar_t));
 }
 
-// 1 when place is the folder's place followed by the name. Wine gives names
-// without their trailing dots and blanks, as Win32 would spell them; the
-// rest must match.
+// The name's length without its trailing dots and blanks.
+size_t WithoutTrailingDots(const wchar_t* name, size_t length)
+{
+    while (length > 0 && (name[length - 1] == L'.' || name[length - 1] == L' '))
+        --length;
+    return length;
+}
+
+// 1 when the place the system gives names the place expected: the same
+// names, case aside. Wine leaves trailing dots and blanks out of some names
+// of a place (a folder "sp " is "...\sp", its files "...\sp \f.txt", the
+// files of a folder "in." are "...\in\g.txt"); a name may lack them, never
+// have more, so that no look-alike "x " passes for "x".
+bool IsSamePlace(const std::wstring& place, const std::wstring& expected)
+{
+    size_t at = 0, expectedAt = 0;
+    for (;;) {
+        const size_t end = std::min(place.find(L'\\', at), place.size());
+        const size_t expectedEnd = std::min(expected.find(L'\\', expectedAt), expected.size());
+        const wchar_t* name = expected.data() + expectedAt;
+        const size_t length = expectedEnd - expectedAt, trimmed = WithoutTrailingDots(name, length);
+        if (!IsSameName(place.data() + at, end - at, name, length) &&
+            !(trimmed > 0 && trimmed < length && IsSameName(place.data() + at, end - at, name, trimmed)))
+            return false;
+        if (end == place.size() || expectedEnd == expected.size())
+            return end == place.size() && expectedEnd == expected.size();
+        at = end + 1;
+        expectedAt = expectedEnd + 1;
+    }
+}
+
+// 1 when place is the folder's place followed by the name.
 bool IsPlaceBelow(const std::wstring& place, const std::wstring& folder, const std::wstring& name)
 {
-    if (folder.empty() || place.size() <= folder.size() + 1 || place[folder.size()] != L'\\' ||
-        !IsSameName(place.data(), folder.size(), folder.data(), folder.size()))
+    if (folder.empty() || name.empty())
         return false;
-    const wchar_t* last = place.data() + folder.size() + 1;
-    const size_t lastLength = place.size() - folder.size() - 1;
-    if (IsSameName(last, lastLength, name.data(), name.size()))
+    // Most places are exactly that: asked for every file, in one comparison.
+    const size_t length = folder.size();
+    if (place.size() == length + 1 + name.size() && place[length] == L'\\' &&
+        IsSameName(place.data(), length, folder.data(), length) &&
+        IsSameName(place.data() + length + 1, name.size(), name.data(), name.size()))
         return true;
-    size_t trimmed = name.size();
-    while (trimmed > 0 && (name[trimmed - 1] == L'.' || name[trimmed - 1] == L' '))
-        --trimmed;
-    return trimmed < name.size() && IsSameName(last, lastLength, name.data(), trimmed);
+    return IsSamePlace(place, folder + L'\\' + name);
+}
+
+// A folder's place as its entries' places begin: a drive root's without its
+// separator.
+std::wstring FolderPlace(std::wstring place)
+{
+    if (!place.empty() && place.back() == L'\\')
+        place.pop_back();
+    return place;
+}
+
+// A place in the device namespace ("\Device\HarddiskVolume1\x") spelt from
+// the drive that names its device ("C:\x"); "" when none does.
+std::wstring DrivePathOf(const std::wstring& place)
+{
+    wchar_t drive[] = L"A:";
+    for (; drive[0] <= L'Z'; ++drive[0]) {
+        wchar_t device[MAX_PATH];
+        if (::QueryDosDeviceW(drive, device, MAX_PATH) == 0)
+            continue;
+        const size_t length = wcslen(device);
+        if (length > 0 && place.size() > length && place[length] == L'\\' &&
+            IsSameName(place.data(), length, device, length))
+            return drive + place.substr(length);
+    }
+    return std::wstring();
+}
+
+// Where the handle's file or folder lies in Win32 form ("C:\...",
+// "\\server\share\..."); "" when the system does not say.
+std::wstring FinalPathOf(HANDLE handle, const std::wstring& place)
+{
+    // Wine names it in the DOS namespace already.
+    if (place.compare(0, 8, L"\\??\\UNC\\") == 0)
+        return L"\\\\" + place.substr(8);
+    if (place.compare(0, 4, L"\\??\\") == 0)
+        return place.substr(4);
+    typedef DWORD(WINAPI * FinalPathCall)(HANDLE, LPWSTR, DWORD, DWORD);
+    static const FinalPathCall finalPath = FwLateProc<FinalPathCall>("kernel32.dll", "GetFinalPathNameByHandleW");
+    if (finalPath == nullptr)
+        return DrivePathOf(place); // before Vista
+    std::vector<wchar_t> buffer(MAX_PATH);
+    DWORD length = finalPath(handle, buffer.data(), (DWORD)buffer.size(), 0);
+    if (length >= buffer.size()) {
+        buffer.resize(length + 1);
+        length = finalPath(handle, buffer.data(), (DWORD)buffer.size(), 0);
+    }
+    if (length == 0 || length >= buffer.size())
+        return std::wstring();
+    const std::wstring path(buffer.data(), length);
+    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+        return L"\\\\" + path.substr(8);
+    return path.compare(0, 4, L"\\\\?\\") == 0 ? path.substr(4) : path;
+}
+
+// Whether a held folder lies where the guard judged it: at the canonical
+// path (compared in one form: a canonical path and Wine's places both lack
+// trailing dots and blanks), or, where a link above it leads it elsewhere
+// (or the system names a share by its drive), at a place that itself passes
+// the guard's root, protected and system-folder tests.
+bool IsJudgedPlace(HANDLE handle, const std::wstring& place, const CString& canonical)
+{
+    const std::wstring final = FinalPathOf(handle, place);
+    const std::wstring judged = WidenAnsi(canonical);
+    if (final.empty())
+        return false;
+    if (IsSameName(final.data(), final.size(), judged.data(), judged.size()))
+        return true;
+    const CString elsewhere = NarrowToAnsi(final.data(), (int)final.size());
+    if (WidenAnsi(elsewhere) != final || !IsAbsolutePathText(elsewhere))
+        return false; // a place the tests cannot name
+    const CRunPass run; // the protected and system folders found once for the tests
+    const CString path = CanonicalPath(elsewhere);
+    return !path.IsEmpty() && !IsRootPath(path) && !IsProtectedPath(path) && !IsInSystemFolder(path);
 }
 
 bool Dispose(HANDLE handle)
@@ -140,58 +256,74 @@ bool Dispose(HANDLE handle)
 
 } // namespace
 
-bool CWalkFolder::OpenTarget(const CString& canonical, WalkAccess access)
+bool CWalkFolder::OpenTarget(const CString& canonical, WalkAccess access, TargetFound* found)
+{
+    const TargetFound result = OpenJudged(canonical, access);
+    if (found != nullptr)
+        *found = result;
+    return result == TARGET_HELD;
+}
+
+TargetFound CWalkFolder::OpenJudged(const CString& canonical, WalkAccess access)
 {
     m_handle.Close();
+    m_place.clear();
+    m_removable = false;
     if (canonical.IsEmpty())
-        return false;
+        return TARGET_REFUSED;
     const std::wstring path = WidenAnsi(canonical);
-    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (access == WALK_BASE ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-    // What the path opens right after the guard passed it: the identity it
-    // passed, the folder's index and where the system says it lies (which
-    // names its volume as a serial number would; under Wine asking for the
-    // serial costs a round trip to the mount manager for every target).
-    CHandle judged(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, flags,
-                                 nullptr));
-    if (!judged.IsValid())
-        return false;
-    const LONGLONG index = IndexOf(judged);
-    const std::wstring place = PlaceOf(judged);
-    judged.Close();
-
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    m_removable = access == WALK_REMOVE;
-    if (m_removable) {
-        handle = ::CreateFileW(path.c_str(), kFolderAccess | kRemoveAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, flags, nullptr);
-        // Someone else may hold it: it is still emptied, but not removed.
-        m_removable = handle != INVALID_HANDLE_VALUE;
+    const size_t slash = path.rfind(L'\\');
+    // A root has no folder above it; a base folder is opened where it leads.
+    const bool below =
+        access != WALK_BASE && !IsRootPath(canonical) && slash != std::wstring::npos && slash + 1 < path.size();
+    const std::wstring name = below ? path.substr(slash + 1) : std::wstring();
+    std::wstring parentPlace;
+    CHandle opened;
+    if (below) {
+        // The folder above is reached wherever links above lead; the target
+        // is opened below it, so that it is that folder's own entry.
+        CHandle parent(::CreateFileW(path.substr(0, slash + 1).c_str(), FILE_TRAVERSE | SYNCHRONIZE, kShareAll,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!parent.IsValid())
+            return IsMissingError(::GetLastError()) ? TARGET_MISSING : TARGET_REFUSED;
+        parentPlace = FolderPlace(PlaceOf(parent));
+        NTSTATUS status = kAccessDenied;
+        if (access == WALK_REMOVE) {
+            status = OpenRelative(parent, name, kFolderAccess | kRemoveAccess, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  FILE_DIRECTORY_FILE, opened);
+            // Someone else may hold it: it is still emptied, but not removed.
+            m_removable = NT_SUCCESS(status);
+        }
+        if (!m_removable && !IsGone(status) && status != kNotAFolder)
+            status = OpenRelative(parent, name, kFolderAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_DIRECTORY_FILE,
+                                  opened);
+        // An entry that leads nowhere is neither gone nor a file.
+        if (!NT_SUCCESS(status))
+            return IsGone(status) ? TARGET_MISSING : status == kNotAFolder ? TARGET_FILE : TARGET_REFUSED;
+    } else {
+        const HANDLE handle =
+            ::CreateFileW(path.c_str(), kFolderAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_BACKUP_SEMANTICS | (access == WALK_BASE ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return IsMissingError(::GetLastError()) && !LeadsNowhere(path) ? TARGET_MISSING : TARGET_REFUSED;
+        opened.Attach(handle);
     }
-    if (handle == INVALID_HANDLE_VALUE)
-        handle = ::CreateFileW(path.c_str(), kFolderAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               flags, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    CHandle opened(handle);
     const DWORD attributes = AttributesOf(opened);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) || index == -1 || IndexOf(opened) != index || place.empty() ||
-        PlaceOf(opened) != place)
-        return false;
-    // Wine opens a host link's target however it is asked: there the path's
-    // own attributes, asked once more now that the folder is held, are the
-    // link test that holds.
-    if (access != WALK_BASE) {
-        const DWORD own = ::GetFileAttributesW(path.c_str());
-        if (own == INVALID_FILE_ATTRIBUTES || (own & FILE_ATTRIBUTE_REPARSE_POINT))
-            return false;
-    }
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return TARGET_REFUSED;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return TARGET_FILE;
+    if (access != WALK_BASE && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return TARGET_REFUSED;
+    // Where the system follows a link at the name, the folder lies elsewhere
+    // than below its parent.
+    const std::wstring place = PlaceOf(opened);
+    if (place.empty() || (below && !IsPlaceBelow(place, parentPlace, name)) ||
+        !IsJudgedPlace(opened, place, canonical))
+        return TARGET_REFUSED;
     m_handle.Attach(opened.Detach());
-    m_place = place;
-    if (m_place.back() == L'\\')
-        m_place.pop_back(); // a drive root
-    return true;
+    m_place = FolderPlace(place);
+    return TARGET_HELD;
 }
 
 WalkResult CWalkFolder::OpenBelow(const CWalkFolder& parent, const CWalkEntry& entry, WalkAccess access)
@@ -212,17 +344,35 @@ WalkResult CWalkFolder::OpenBelow(const CWalkFolder& parent, const CWalkEntry& e
         status = OpenRelative(parent.Handle(), entry.name, kFolderAccess, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               FILE_DIRECTORY_FILE, opened);
     if (!NT_SUCCESS(status))
-        return OpenFailure(status, kNotAFolder);
+        return OpenFailure(status);
     const DWORD attributes = AttributesOf(opened);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return WALK_FAILED;
-    const std::wstring place = PlaceOf(opened);
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || IndexOf(opened) != entry.id ||
-        !IsPlaceBelow(place, parent.m_place, entry.name))
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return WALK_KEPT;
+    const std::wstring place = PlaceOf(opened);
+    if (!IsPlaceBelow(place, parent.m_place, entry.name))
+        return parent.Astray(place);
+    if (IndexOf(opened) != entry.id)
+        return WALK_FAILED; // another folder has taken its name
     m_handle.Attach(opened.Detach());
-    m_place = place;
+    // Its entries' places are compared with its name as listed.
+    m_place = parent.m_place + L'\\' + entry.name;
     return WALK_DONE;
+}
+
+WalkResult CWalkFolder::Astray(const std::wstring& place) const
+{
+    // Where the folder has moved since it was opened, Wine names its entries
+    // from where it was, read anew: its place then opens another folder, or
+    // none. Where it still opens this folder, the entry led elsewhere.
+    CHandle there;
+    return !place.empty() &&
+                   NT_SUCCESS(OpenRelative(nullptr, m_place, FILE_READ_ATTRIBUTES, kShareAll, FILE_DIRECTORY_FILE,
+                                           there)) &&
+                   IndexOf(there) == IndexOf(m_handle)
+               ? WALK_KEPT
+               : WALK_FAILED;
 }
 
 bool CWalkFolder::List(std::vector<CWalkEntry>& entries) const
@@ -267,15 +417,16 @@ WalkResult CWalkFolder::DeleteFile(const CWalkEntry& entry, bool clearReadOnly) 
         OpenRelative(m_handle, entry.name, DELETE | (clearReadOnly ? FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES : 0),
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_NON_DIRECTORY_FILE, file);
     if (!NT_SUCCESS(status))
-        return OpenFailure(status, kIsAFolder);
+        return OpenFailure(status);
     // Deleting a file removes only its name in this folder, whichever file
     // now bears it; what matters is that the handle is that name's own and
     // not a link's target. Where the system opens a link itself, deleting it
     // removes the link alone; where it follows a host link (Wine), the
     // target lies elsewhere and is kept. (Asking for the file's index as
     // well costs each deletion another round trip to the Wine server.)
-    if (!IsPlaceBelow(PlaceOf(file), m_place, entry.name))
-        return WALK_KEPT;
+    const std::wstring place = PlaceOf(file);
+    if (!IsPlaceBelow(place, m_place, entry.name))
+        return Astray(place);
     if (clearReadOnly) {
         const DWORD attributes = AttributesOf(file);
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
@@ -296,33 +447,6 @@ bool CWalkFolder::Remove(bool clearReadOnly)
 }
 
 namespace {
-
-// Where the handle's file or folder lies in Win32 form ("C:\...",
-// "\\server\share\..."); "" when the system does not say.
-std::wstring FinalPathOf(HANDLE handle, const std::wstring& place)
-{
-    // Wine names it in the DOS namespace already.
-    if (place.compare(0, 8, L"\\??\\UNC\\") == 0)
-        return L"\\\\" + place.substr(8);
-    if (place.compare(0, 4, L"\\??\\") == 0)
-        return place.substr(4);
-    typedef DWORD(WINAPI * FinalPathCall)(HANDLE, LPWSTR, DWORD, DWORD);
-    static const FinalPathCall finalPath = FwLateProc<FinalPathCall>("kernel32.dll", "GetFinalPathNameByHandleW");
-    if (finalPath == nullptr)
-        return std::wstring(); // before Vista
-    std::vector<wchar_t> buffer(MAX_PATH);
-    DWORD length = finalPath(handle, buffer.data(), (DWORD)buffer.size(), 0);
-    if (length >= buffer.size()) {
-        buffer.resize(length + 1);
-        length = finalPath(handle, buffer.data(), (DWORD)buffer.size(), 0);
-    }
-    if (length == 0 || length >= buffer.size())
-        return std::wstring();
-    const std::wstring path(buffer.data(), length);
-    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0)
-        return L"\\\\" + path.substr(8);
-    return path.compare(0, 4, L"\\\\?\\") == 0 ? path.substr(4) : path;
-}
 
 // Whether the opened file lies in its folder under its own name, as the
 // canonical path says: where the system follows a link at the name, the
@@ -361,7 +485,9 @@ FileVerdict OpenFileForAction(const CString& canonical, DWORD access, DWORD shar
         canonical, access, share, nullptr, OPEN_EXISTING,
         flags | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!opened.IsValid())
-        return IsMissingError(::GetLastError()) ? FILE_MISSING : FILE_DENIED;
+        return !IsMissingError(::GetLastError()) ? FILE_DENIED
+               : LeadsNowhere(WidenAnsi(canonical)) ? FILE_LINK
+                                                    : FILE_MISSING;
     const DWORD attributes = AttributesOf(opened);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return FILE_DENIED;

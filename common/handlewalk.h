@@ -2,14 +2,17 @@
 //
 // The folders the suite empties are ones that other programs and accounts
 // write to, so whatever a listing finds there may change before it is used.
-// A walk therefore opens its target once and holds it, lists it through that
-// handle in UTF-16 (each name exactly as the file system gives it, never
-// through the ANSI code page or Win32's path rules), opens each entry
-// relative to its open parent, checks that what opened is the entry listed
-// and no link, and deletes it through its own handle. A folder's handle stays
-// open, not shared for deletion, while the walk works below it, so no level
-// can be renamed or replaced meanwhile. Nothing is remembered between calls:
-// every answer comes from the file system.
+// A walk therefore opens its target once, below its open parent, and judges
+// what it holds by where the system says it lies; it holds it, lists it
+// through that handle in UTF-16 (each name exactly as the file system gives
+// it, never through the ANSI code page or Win32's path rules), opens each
+// entry relative to its open parent, checks that what opened is the entry
+// listed and no link, and deletes it through its own handle. A folder's
+// handle stays open, not shared for deletion, while the walk works below it,
+// so no level can be renamed or replaced meanwhile (under Wine its ancestors
+// still can: then its entries no longer lie where they were listed, and are
+// left as failures). Nothing is remembered between calls: every answer comes
+// from the file system.
 //
 // Under Wine a handle opened on a host link is the link's target (the option
 // that opens a link itself is not honoured) and deleting through it deletes
@@ -36,14 +39,25 @@ struct CWalkEntry
 
 enum WalkResult {
     WALK_DONE = 0, // deleted, opened, or gone already
-    WALK_FAILED,   // there, but not to be had: locked, read-only, denied, not empty
-    WALK_KEPT      // a link, or no longer the entry listed: left untouched
+    WALK_FAILED,   // there, but not to be had: locked, read-only, denied, not empty,
+                   // no longer the entry listed or where it was listed, or lying
+                   // where the system does not say
+    WALK_KEPT      // a link: left untouched, as every walk leaves links
 };
 
 enum WalkAccess {
     WALK_LIST = 0,   // list the folder and delete in it
     WALK_REMOVE = 1, // and remove it afterwards
     WALK_BASE = 2    // a base folder that may itself be a link: opened where it leads
+};
+
+// What opening a target found.
+enum TargetFound {
+    TARGET_HELD = 0, // the folder judged, open
+    TARGET_MISSING,  // no such entry, nor a folder above it
+    TARGET_FILE,     // a file, not a folder
+    TARGET_REFUSED   // a link (also one that leads nowhere), not the folder judged,
+                     // or not to be opened
 };
 
 // One open folder of a walk. It owns its handle and closes it in its
@@ -55,13 +69,15 @@ public:
     CWalkFolder(const CWalkFolder&) = delete;
     CWalkFolder& operator=(const CWalkFolder&) = delete;
 
-    // Opens the folder that a guard of the path layer has just passed, in the
-    // canonical form it judged. What the path opens at once is the identity
-    // the guard passed (the link itself for WALK_LIST and WALK_REMOVE, where
-    // it leads for WALK_BASE); the folder is then opened once and must be
-    // that one. False when it is not, is a link or junction, or cannot be
-    // opened.
-    bool OpenTarget(const CString& judged, WalkAccess access);
+    // Opens the folder that a guard of the path layer has passed, in the
+    // canonical form it judged, and judges what it holds: for WALK_LIST and
+    // WALK_REMOVE the folder is opened below its open parent and must lie
+    // there under its own name (no link, also where the system follows
+    // links); for WALK_BASE it is opened where it leads. It must then lie at
+    // the canonical path, or where it lies must itself pass the guard's root,
+    // protected and system-folder tests (a link above it leads elsewhere).
+    // True when held; found (may be null) tells what the open found.
+    bool OpenTarget(const CString& judged, WalkAccess access, TargetFound* found = nullptr);
 
     // Opens a listed sub-folder relative to its open parent: WALK_KEPT when
     // it is a link or no longer the folder listed.
@@ -84,9 +100,17 @@ public:
     bool Remove(bool clearReadOnly);
 
 private:
+    TargetFound OpenJudged(const CString& canonical, WalkAccess access);
+    // An opened entry whose place is not where it was listed: a link followed
+    // elsewhere (WALK_KEPT), or WALK_FAILED when this folder itself has moved
+    // since it was opened or the system does not say where the entry lies.
+    WalkResult Astray(const std::wstring& place) const;
+
     CHandle m_handle;
-    std::wstring m_place; // the folder's name as the system gives it from the handle
-    bool m_removable;     // opened with the right to delete it
+    // The folder's place: asked of the target's handle, then for each
+    // folder below its parent's followed by its name as listed.
+    std::wstring m_place;
+    bool m_removable; // opened with the right to delete it
 };
 
 // Names compared as the file system compares them: character by character,
@@ -128,7 +152,7 @@ enum FileVerdict {
     FILE_OK = 0,
     FILE_MISSING,   // no such file (or folder on the way)
     FILE_FOLDER,    // a folder, not a file
-    FILE_LINK,      // a link, or not the file its path names
+    FILE_LINK,      // a link (also one that leads nowhere), or not the file its path names
     FILE_PROTECTED, // inside a system folder
     FILE_SHARED,    // its content has other names too
     FILE_DENIED     // there, but cannot be opened as asked (locked, no rights)

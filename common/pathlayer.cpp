@@ -974,8 +974,9 @@ static PathVerdict CheckCanonicalFolder(const CString& path, bool linkAllowed, P
         return PATH_NOT_ABSOLUTE;
     if (IsRootPath(path))
         return PATH_ROOT;
+    // Anything inside a system folder is Windows' own, as a file there is.
     const std::vector<CString> protectedFolders = ProtectedFolders();
-    if (IsAboveAny(path, protectedFolders))
+    if (IsAboveAny(path, protectedFolders) || IsInSystemFolder(path))
         return PATH_PROTECTED;
     if (!linkAllowed && IsLinkPath(path, asking))
         return PATH_LINK;
@@ -985,7 +986,7 @@ static PathVerdict CheckCanonicalFolder(const CString& path, bool linkAllowed, P
     if (!final.IsEmpty()) {
         if (IsRootPath(final))
             return PATH_ROOT;
-        if (IsAboveAny(final, protectedFolders))
+        if (IsAboveAny(final, protectedFolders) || IsInSystemFolder(final))
             return PATH_PROTECTED;
     }
     if (canonical != nullptr)

@@ -101,14 +101,14 @@ enum PathVerdict {
     PATH_OK = 0,
     PATH_NOT_ABSOLUTE, // the raw text is relative, drive-relative or empty
     PATH_ROOT,         // a drive or share root, however spelled
-    PATH_PROTECTED,    // equal to or above a protected folder, also via links above it
+    PATH_PROTECTED,    // equal to or above a protected folder, or inside a system folder, also via links
     PATH_LINK          // the folder itself is a link or junction
 };
 
 // The whole test for a folder that is about to be emptied, removed or
-// searched: absoluteness of the raw text, then root, protected and link
-// tests on the canonical form, then root and protected tests on the final
-// path, all asked of the file system. On PATH_OK canonical (may be NULL)
+// searched: absoluteness of the raw text, then root, protected, system-folder
+// and link tests on the canonical form, then root, protected and
+// system-folder tests on the final path, all asked of the file system. On PATH_OK canonical (may be NULL)
 // receives the form to use.
 PathVerdict CheckFolderTarget(const char* raw, CString* canonical);
 
@@ -121,7 +121,7 @@ PathVerdict CheckCanonicalFolderTarget(const char* raw, const CString& canonical
 // The same tests for a base folder whose files and sub-folders are cleaned
 // but which is never emptied or removed itself (a browser profile): it may be
 // a link (people move a profile to another drive with a junction), as long
-// as where it leads passes the root and protected tests.
+// as where it leads passes the root, protected and system-folder tests.
 PathVerdict CheckBaseFolder(const char* raw, CString* canonical);
 
 // 1 when both paths open the same existing file or folder, however each is

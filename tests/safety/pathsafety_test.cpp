@@ -247,6 +247,7 @@ TEST_F(PathSafety, NoSpellingSettingOrLinkReachesOutsideTheTarget)
         {"C:\\.", "RRRRRRRR"},
         {"{W}", "RRRRRRRR"},
         {"{W}\\system32\\..\\", "RRRRRRRR"},
+        {"{W}\\system32\\spool", "RRRRRRRR"},
         {"{A}\\..", "RRRRRRRR"},
         {"{PS}", "RRRRRRRR"},
         // Both views' program-files folders, whichever view the process has.
@@ -518,7 +519,7 @@ TEST_F(PathSafety, ShareIsJudgedByWhatItOpens)
         // link into one: Wine tells no share's local path, so by identity.
         {"\\\\localhost\\print$\\x64", "", PATH_NOT_ABSOLUTE},
         {"\\\\localhost\\data\\sys", realSystem, PATH_PROTECTED},
-        {"\\\\LocalHost\\data\\sys\\spool\\", realSystem + "\\spool", PATH_OK},
+        {"\\\\LocalHost\\data\\sys\\spool\\", realSystem + "\\spool", PATH_PROTECTED},
         {"\\\\localhost\\data\\App", "", PATH_NOT_ABSOLUTE},
         {"\\\\localhost@SSL@443\\DavWWWRoot\\App", "", PATH_NOT_ABSOLUTE},
     };

@@ -9,11 +9,14 @@
 #   toplink -> outside
 #   tree\dirlink -> outside, tree\inner\link -> outside
 #   tree\filelink -> outside\keep.txt, a link to a file
+#   tree\danglink -> outside\gone.txt, a link that leads nowhere
 #   cdrive -> the prefix's drive C: (when WINEPREFIX is set), so that
 #             cdrive\windows is the Windows folder reached through a link
 # and hostile contents of folders being walked (the tests add the rest):
 #   walk\dots\sub -> walk\beside, a link beside which a plain "sub." is made
 #   walk\stage\a\b -> walk\victim, a folder moved in place of an ancestor
+#   walk\swapstage\t -> walk\canary, a folder swapped again and again with
+#             the folder of a target "t"
 #   walk\stageq\F -> the prefix's system folder (when WINEPREFIX is set), a
 #             folder moved in place of the folder of a file action's file
 set -e
@@ -28,9 +31,12 @@ ln -s outside "$dir/toplink"
 ln -s ../outside "$dir/tree/dirlink"
 ln -s ../../outside "$dir/tree/inner/link"
 ln -s ../outside/keep.txt "$dir/tree/filelink"
+ln -s ../outside/gone.txt "$dir/tree/danglink"
 mkdir -p "$dir/walk/dots" "$dir/walk/beside" "$dir/walk/stage/a" "$dir/walk/stageq"
 ln -s ../beside "$dir/walk/dots/sub"
 ln -s ../../victim "$dir/walk/stage/a/b"
+mkdir -p "$dir/walk/swapstage"
+ln -s ../canary "$dir/walk/swapstage/t"
 if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX/drive_c" ]; then
   ln -s "$WINEPREFIX/drive_c" "$dir/cdrive"
   ln -s "$WINEPREFIX/drive_c/windows/system32" "$dir/walk/stageq/F"

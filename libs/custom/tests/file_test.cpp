@@ -221,7 +221,8 @@ std::string Content(const CString& path)
 } // namespace
 
 // A file action acts on a file of its own only: not on a folder, not through
-// a link, and not on content that another name (a hard link) shares.
+// a link, and not on content that another name (a hard link) shares. A link
+// that leads nowhere is not "no such file" either.
 TEST_F(FileOps, FileActionsTakeOnlyAFileOfTheirOwn)
 {
     CScratchFolder dir("files_own");
@@ -234,11 +235,13 @@ TEST_F(FileOps, FileActionsTakeOnlyAFileOfTheirOwn)
         CString path;
         const char* actions; // the actions refused: d(elete), e(mpty), i(ni key)
         CString kept;        // what must keep its content
+        bool shown;          // Wine neither opens nor lists a link that leads nowhere
     };
     const Case cases[] = {
-        {"hard link", hard, "ei", precious},
-        {"link to a file", fixture + "\\tree\\filelink", "dei", fixture + "\\outside\\keep.txt"},
-        {"folder", folder, "de", CString()},
+        {"hard link", hard, "ei", precious, true},
+        {"link to a file", fixture + "\\tree\\filelink", "dei", fixture + "\\outside\\keep.txt", true},
+        {"link that leads nowhere", fixture + "\\tree\\danglink", "dei", CString(), false},
+        {"folder", folder, "de", CString(), true},
     };
     const char letters[] = "dei";
     for (const Case& c : cases) {
@@ -260,7 +263,7 @@ TEST_F(FileOps, FileActionsTakeOnlyAFileOfTheirOwn)
             if (!c.kept.IsEmpty()) {
                 EXPECT_EQ(before, Content(c.kept));
             }
-            EXPECT_TRUE(Exists(c.path));
+            EXPECT_EQ(c.shown, Exists(c.path));
         }
     }
 }

@@ -2,8 +2,14 @@
 // the folder operations delete only what lies in their target, whatever its
 // entries are called and however they change while the operation runs.
 #include "customtest.h"
+#include "handlewalk.h"
+#include "pathlayer.h"
+#include "reportrows.h"
+#include <winternl.h>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -151,14 +157,16 @@ TEST_F(WalkOps, FullWidthBackslashNamesStayInTheTarget)
 
 // What a walk listed changes through Wine while it runs (the swap is made
 // at the library's own message pump): a listed sub-folder is replaced by
-// another folder, or an ancestor of the level being emptied by a folder
-// whose entry of that name is a link to outside the target.
+// another folder, or the folder holding the target (which Wine lets be
+// renamed while the target is held) by a folder whose entry of the
+// target's name is a link to outside, or by nothing of that name. Nothing
+// outside is taken, and the row says that the target was not emptied.
 TEST_F(WalkOps, ALevelReplacedDuringTheWalkIsNotFollowed)
 {
     const CString walk = Fixture() + "\\walk";
     if (!(::GetFileAttributesA(walk + "\\stage\\a\\b") & FILE_ATTRIBUTE_REPARSE_POINT))
         GTEST_SKIP() << "link fixture missing: run through ctest";
-    const int kDeep = 600;
+    const int kDeep = 20;
 
     struct Case
     {
@@ -167,7 +175,7 @@ TEST_F(WalkOps, ALevelReplacedDuringTheWalkIsNotFollowed)
         std::function<bool(int& attempts)> swap;        // at the pump: true when done
         std::function<std::vector<CString>()> canaries; // where the canaries lie afterwards
     };
-    const CString list = walk + "\\list", anc = walk + "\\anc";
+    const CString list = walk + "\\list", anc = walk + "\\anc", held = walk + "\\held";
     const Case cases[] = {
         {"listed sub-folder",
          [&] {
@@ -188,7 +196,7 @@ TEST_F(WalkOps, ALevelReplacedDuringTheWalkIsNotFollowed)
              return std::vector<CString>{Exists(walk + "\\beside2") ? walk + "\\beside2\\keep.txt"
                                                                     : list + "\\zsub\\keep.txt"};
          }},
-        {"ancestor of a deep level",
+        {"target's folder, by one whose target is a link",
          [&] {
              for (const CString& folder :
                   {anc, anc + "\\a", anc + "\\a\\b", anc + "\\a\\b\\c", walk + "\\victim", walk + "\\victim\\c"})
@@ -201,9 +209,6 @@ TEST_F(WalkOps, ALevelReplacedDuringTheWalkIsNotFollowed)
              }
          },
          [&](int& attempts) {
-             // Once the deep level is being emptied.
-             if (Exists(anc + "\\a\\b\\c\\f000.txt"))
-                 return false;
              ++attempts;
              if (::MoveFileExA(anc + "\\a", walk + "\\anc-a", 0))
                  ::MoveFileExA(walk + "\\stage\\a", anc + "\\a", 0);
@@ -218,24 +223,233 @@ TEST_F(WalkOps, ALevelReplacedDuringTheWalkIsNotFollowed)
              }
              return canaries;
          }},
+        {"target's folder, by nothing of the target's name",
+         [&] {
+             ::CreateDirectoryA(held, nullptr);
+             ::CreateDirectoryA(held + "\\t", nullptr);
+             for (int i = 0; i < 20; ++i) {
+                 CString name;
+                 name.Format("\\t\\f%02d.txt", i);
+                 Touch(held + name, "canary");
+             }
+         },
+         [&](int& attempts) {
+             ++attempts;
+             if (::MoveFileExA(held, walk + "\\held-away", 0))
+                 ::CreateDirectoryA(held, nullptr) && ::CreateDirectoryA(held + "\\t", nullptr);
+             return true;
+         },
+         [&] {
+             std::vector<CString> canaries;
+             for (int i = 0; i < 20; ++i) {
+                 CString name;
+                 name.Format("\\held-away\\t\\f%02d.txt", i);
+                 canaries.push_back(walk + name);
+             }
+             return canaries;
+         }},
     };
-    const CString targets[] = {list, anc};
+    const CString targets[] = {list, anc + "\\a\\b", held + "\\t"};
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         c.fill();
         int attempts = 0;
+        CReportHost rows;
         {
             // Made first: seeding the library's data folder pumps too.
             CCustomFunctions custom;
             CAtPump pump([&] { return c.swap(attempts); });
-            custom.DeleteFolderContents(targets[i], 1, nullptr, nullptr, 1);
+            EXPECT_EQ(0, custom.DeleteFolderContents(targets[i], rows.List(), rows.Progress()));
         }
         EXPECT_EQ(1, attempts) << "the swap was not tried while the walk ran";
+        EXPECT_EQ(REPORT_IMAGE_FAILED, rows.LastRowImage());
         const std::vector<CString> canaries = c.canaries();
         size_t intact = 0;
         for (const CString& canary : canaries)
             intact += Content(canary) == "canary" ? 1 : 0;
         EXPECT_EQ(canaries.size(), intact);
+    }
+}
+
+namespace {
+
+// Makes the folders and their files below the open folder one by one, each
+// relative to the one above, so that the tree may go deeper than any path:
+// levels folders of a 200-character name, one file in each.
+bool MakeDeepTree(const CString& top, int levels)
+{
+    CHandle folder(::CreateFileA(top, FILE_LIST_DIRECTORY | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    for (int level = 0; folder.IsValid() && level < levels; ++level) {
+        const std::wstring names[] = {std::wstring(200, L'd'), L"f.txt"};
+        HANDLE made[2] = {nullptr, nullptr};
+        for (int i = 0; i < 2; ++i) {
+            UNICODE_STRING text = {(USHORT)(names[i].size() * 2), (USHORT)(names[i].size() * 2),
+                                   const_cast<PWSTR>(names[i].data())};
+            OBJECT_ATTRIBUTES attributes;
+            InitializeObjectAttributes(&attributes, &text, 0, folder.Get(), nullptr);
+            IO_STATUS_BLOCK io;
+            if (!NT_SUCCESS(::NtCreateFile(&made[i], FILE_LIST_DIRECTORY | GENERIC_WRITE | SYNCHRONIZE, &attributes,
+                                           &io, nullptr, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN_IF,
+                                           (i == 0 ? FILE_DIRECTORY_FILE : FILE_NON_DIRECTORY_FILE) |
+                                               FILE_SYNCHRONOUS_IO_NONALERT,
+                                           nullptr, 0)))
+                return false;
+        }
+        ::CloseHandle(made[1]);
+        folder.Attach(made[0]);
+    }
+    return folder.IsValid();
+}
+
+bool IsEmptyFolder(const CString& folder)
+{
+    WIN32_FIND_DATAW found;
+    CFindHandle find(::FindFirstFileW((Wide(folder) + L"\\*").c_str(), &found));
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    do {
+        if (wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0)
+            return false;
+    } while (::FindNextFileW(find, &found));
+    return true;
+}
+
+} // namespace
+
+// The row says whether the emptying emptied: every file of a folder whose
+// name ends in a blank or a dot goes (Wine names such a folder without them,
+// but its files with them), and a tree deeper than the host's paths, where
+// the system cannot say where an entry lies, is left with a failed row.
+TEST_F(WalkOps, TheEmptyingsRowSaysWhetherEveryEntryWent)
+{
+    const CString walk = Fixture() + "\\walk";
+    if (!Exists(walk + "\\stage"))
+        GTEST_SKIP() << "link fixture missing: run through ctest";
+    const CString blanks = walk + "\\blanks", deep = walk + "\\deep";
+    const struct
+    {
+        const char* name;
+        CString target;
+        std::function<bool()> fill;
+        int image; // of the emptying's row
+    } cases[] = {
+        {"names ending in a blank or a dot", blanks,
+         [&] {
+             ::CreateDirectoryA(blanks, nullptr);
+             const std::wstring folder = Wide(blanks);
+             return MakeWideFolder(folder + L"\\sp ") && MakeWideFile(folder + L"\\sp \\f.txt") &&
+                    MakeWideFolder(folder + L"\\sp \\in.") && MakeWideFile(folder + L"\\sp \\in.\\g.txt") &&
+                    MakeWideFile(folder + L"\\sp \\h. ");
+         },
+         REPORT_IMAGE_DONE},
+        {"deeper than the host's paths", deep,
+         [&] { return ::CreateDirectoryA(deep, nullptr) && MakeDeepTree(deep, 24); }, REPORT_IMAGE_FAILED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.fill());
+        CReportHost rows;
+        CCustomFunctions custom;
+        const int result = custom.DeleteFolderContents(c.target, rows.List(), rows.Progress());
+        EXPECT_EQ(c.image, rows.LastRowImage());
+        EXPECT_EQ(c.image == REPORT_IMAGE_DONE ? 1 : 0, result);
+        EXPECT_EQ(c.image == REPORT_IMAGE_DONE, IsEmptyFolder(c.target));
+    }
+}
+
+// Through Wine the target's folder is swapped again and again with a folder
+// whose entry of the target's name is a link to a canary folder, while an
+// operation runs on the target over and over: what it holds is always the
+// folder it judged, never the canary folder behind the link.
+TEST_F(WalkOps, AFolderSwappedWithALinkIsNeverTakenForTheTarget)
+{
+    const CString walk = Fixture() + "\\walk";
+    const CString slot = walk + "\\swap", stage = walk + "\\swapstage", canary = walk + "\\canary";
+    if (!(::GetFileAttributesA(stage + "\\t") & FILE_ATTRIBUTE_REPARSE_POINT))
+        GTEST_SKIP() << "link fixture missing: run through ctest";
+    const int kCanaries = 50;
+    const DWORD kBudgetMs = 1000;
+    for (const WalkOperation& operation : kWalkOperations) {
+        SCOPED_TRACE(operation.name);
+        ::CreateDirectoryA(canary, nullptr);
+        for (int i = 0; i < kCanaries; ++i) {
+            CString name;
+            name.Format("\\c%02d.txt", i);
+            Touch(canary + name, "canary");
+        }
+        ::CreateDirectoryA(slot, nullptr);
+        ::CreateDirectoryA(slot + "\\t", nullptr);
+        Touch(slot + "\\t\\a.txt");
+
+        std::atomic<bool> stop(false);
+        int swaps = 0, calls = 0;
+        {
+            CReportHost rows;
+            CCustomFunctions custom;
+            // Renames through Wine in a thread of its own; the slot is always
+            // given back before it ends.
+            std::thread swapper([&] {
+                const CString aside = slot + "-aside";
+                while (!stop) {
+                    if (!::MoveFileExA(slot, aside, 0))
+                        continue;
+                    if (::MoveFileExA(stage, slot, 0)) {
+                        ++swaps;
+                        for (int tries = 0; !::MoveFileExA(slot, stage, 0) && tries < 1000; ++tries)
+                            ::Sleep(1);
+                    }
+                    for (int tries = 0; !::MoveFileExA(aside, slot, 0) && tries < 1000; ++tries)
+                        ::Sleep(1);
+                }
+            });
+            const DWORD start = ::GetTickCount();
+            while (::GetTickCount() - start < kBudgetMs && Exists(canary + "\\c49.txt")) {
+                operation.run(custom, slot + "\\t", rows);
+                ++calls;
+            }
+            stop = true;
+            swapper.join();
+        }
+        EXPECT_GT(swaps, 0);
+        int intact = 0;
+        for (int i = 0; i < kCanaries; ++i) {
+            CString name;
+            name.Format("\\c%02d.txt", i);
+            intact += Content(canary + name) == "canary" ? 1 : 0;
+        }
+        EXPECT_EQ(kCanaries, intact) << "after " << calls << " calls and " << swaps << " swaps";
+    }
+}
+
+// A target is judged by what its handle holds, whatever path it was given: a
+// base folder (a browser profile) may lead elsewhere through a link, never
+// into a protected or a system folder. A link that leads nowhere is no
+// folder to empty, remove or search, but not "nothing there" either.
+TEST_F(WalkOps, WhatATargetHoldsIsJudged)
+{
+    const CString links = Fixture();
+    if (!Exists(links + "\\cdrive\\windows") || !Exists(links + "\\walk\\stageq\\F"))
+        GTEST_SKIP() << "link fixture missing: run through ctest";
+    const struct
+    {
+        const char* path;
+        WalkAccess access;
+        bool held;
+    } cases[] = {
+        {"\\cdrive\\windows", WALK_BASE, false},
+        {"\\walk\\stageq\\F", WALK_BASE, false},
+        {"\\toplink", WALK_BASE, true},
+    };
+    for (const auto& c : cases) {
+        CWalkFolder folder;
+        EXPECT_EQ(c.held, folder.OpenTarget(CanonicalPath(links + c.path), c.access)) << c.path;
+    }
+    for (const WalkOperation& operation : kWalkOperations) {
+        SCOPED_TRACE(operation.name);
+        CReportHost rows;
+        CCustomFunctions custom;
+        EXPECT_EQ(0, operation.run(custom, links + "\\tree\\danglink", rows));
     }
 }
