@@ -10,7 +10,6 @@
 #include "handlewalk.h"
 #include "keylayer.h"
 #include <shlobj.h>
-#include <shlwapi.h>
 #include <wininet.h>
 #include <objbase.h>
 #include <urlhist.h>
