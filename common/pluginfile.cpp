@@ -719,8 +719,8 @@ std::wstring CreateTempFile(const std::wstring& folder, const std::string& mark,
             return std::wstring();
         }
         DWORD written = 0;
-        if (!mark.empty() && (!::WriteFile(file, mark.data(), (DWORD)mark.size(), &written, nullptr) ||
-                              written != mark.size())) {
+        if (!mark.empty() &&
+            (!::WriteFile(file, mark.data(), (DWORD)mark.size(), &written, nullptr) || written != mark.size())) {
             error = FailedCallError();
             file.Close();
             ::DeleteFileW(path.c_str());
@@ -765,8 +765,8 @@ DWORD WriteInPlace(const std::wstring& target, const std::wstring& temp)
     CHandle source(::CreateFileW(temp.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!source.IsValid() || !ReadWhole(source, fresh))
         return FailedCallError();
-    CHandle file(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               0, nullptr));
+    CHandle file(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                               nullptr));
     if (!file.IsValid() || !ReadWhole(file, old))
         return FailedCallError();
     const DWORD error = WriteWhole(file, fresh);
@@ -800,8 +800,8 @@ DWORD PutInPlace(const std::wstring& temp, const CSaveTarget& target)
     const DWORD kept = target.attributes & kKeptAttributes;
     if (!::SetFileAttributesW(temp.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL))
         return FailedCallError();
-    return (g_writeCalls.replace ? g_writeCalls.replace : ::ReplaceFileW)(target.path.c_str(), temp.c_str(), nullptr,
-                                                                          0, nullptr, nullptr)
+    return (g_writeCalls.replace ? g_writeCalls.replace : ::ReplaceFileW)(target.path.c_str(), temp.c_str(), nullptr, 0,
+                                                                          nullptr, nullptr)
                ? 0
                : FailedCallError();
 }

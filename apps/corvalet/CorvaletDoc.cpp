@@ -114,8 +114,8 @@ CPluginContent CCorvaletDoc::CollectContent() const
     // field as the form holds it (the description to both languages).
     CPluginContent content = m_read;
     if (CCorvaletView* form = GetForm()) {
-        CProfileValue* const written[CCorvaletView::FIELD_COUNT] = {&content.name, &content.version,
-                                                                      &content.provider, &content.description};
+        CProfileValue* const written[CCorvaletView::FIELD_COUNT] = {&content.name, &content.version, &content.provider,
+                                                                    &content.description};
         for (int i = 0; i < CCorvaletView::FIELD_COUNT; ++i) {
             const CProfileValue value = form->GetField((CCorvaletView::Field)i);
             if (value == m_shown[i])

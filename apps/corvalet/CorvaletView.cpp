@@ -94,9 +94,9 @@ int CCorvaletView::OnCreate(LPCREATESTRUCT lpcs)
                             (description ? WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN : ES_AUTOHSCROLL);
         // Unicode edits: a value the code page cannot carry is shown, edited
         // and read as itself.
-        const HWND edit = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | style, kLeft, f.top,
-                                            150 - kLeft, description ? 62 : editHeight, m_hWnd,
-                                            (HMENU)(UINT_PTR)f.id, ::GetModuleHandleW(nullptr), nullptr);
+        const HWND edit = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | style, kLeft, f.top, 150 - kLeft,
+                                            description ? 62 : editHeight, m_hWnd, (HMENU)(UINT_PTR)f.id,
+                                            ::GetModuleHandleW(nullptr), nullptr);
         if (!edit || !f.edit->Attach(edit))
             return -1;
         f.edit->SetFont(font);
