@@ -2,18 +2,20 @@
 // cleaner, its preview and the plug-in builder share (the entry validator:
 // pluginvalidator.h).
 //
-// A plug-in file is INI text in the system code page, read and written only
-// through the private-profile calls:
+// A plug-in file is INI text, in the system code page or in a Unicode
+// encoding that its byte-order mark names, read and written only through the
+// private-profile calls:
 //   [General]  Name, Version, Description, Erlaeuterung, Provider (the
 //              builder's five), Admin, Installed and whatever else a file holds
 //   [Files]    File0, File1, ...      entry = path;action word;argument
 //   [Folders]  Folder0, Folder1, ...
 //   [Registry] Reg0, Reg1, ...
 // Values are taken as they stand ("%" and "\" mean nothing to the format).
-// A value of a Unicode file that the code page cannot carry exactly is never
-// turned into its best-fit look-alike (the folder "C:\Data\Lodz" for
+// Every value is read in UTF-16. One that the code page cannot carry exactly
+// is never turned into its best-fit look-alike (the folder "C:\Data\Lodz" for
 // "C:\Data\" + U+0141 + "odz"): it reads with "?" for each such character,
-// marked, and the validator refuses such an entry.
+// marked, and the validator refuses such an entry; the builder writes it back
+// as itself.
 // A value is read whole (never cut): an entry over kPluginEntryMax
 // characters is handed on marked too long, and the validator refuses it,
 // because a cut entry names another target.
@@ -30,6 +32,10 @@ CString UserPluginFolder();
 
 // Longest entry (path;action;argument) that is read, written or run.
 const int kPluginEntryMax = 254;
+
+// The writer's temporary files are named this, the saving process's id, "-",
+// a number and ".tmp" ("dorv-save-1234-1.tmp").
+extern const wchar_t kPluginSaveTempPrefix[];
 
 enum PluginSection { PLUGIN_FILES = 0, PLUGIN_FOLDERS, PLUGIN_REGISTRY, PLUGIN_SECTION_COUNT };
 
@@ -115,7 +121,16 @@ struct CProfileValue
 {
     CString text;         // "?" for each character the code page lacks, never a look-alike
     std::wstring unicode; // empty when text is the value exactly
+
+    // The value itself, in UTF-16.
+    std::wstring Wide() const;
+    bool operator==(const CProfileValue& other) const { return text == other.text && unicode == other.unicode; }
+    bool operator!=(const CProfileValue& other) const { return !(*this == other); }
 };
+
+// A text as a value: exact in the code page, or "?" for each character the
+// code page lacks with the text itself kept.
+CProfileValue ProfileValueOf(const std::wstring& text);
 
 // [General] key of a plug-in file, whole; defaultValue when absent.
 inline CString ReadPluginGeneral(const char* pluginFile, const char* key, const char* defaultValue = "")
@@ -136,8 +151,10 @@ class CProfileSection
 {
 public:
     CProfileSection(const char* file, const char* section);
+    CProfileSection(const std::wstring& file, const std::wstring& section);
     CString Value(const char* key, const char* defaultValue = "") const { return Read(key, defaultValue).text; }
     CProfileValue Read(const char* key, const char* defaultValue = "") const;
+    CProfileValue Read(const std::wstring& key, const std::wstring& defaultValue = std::wstring()) const;
 
 private:
     struct Found
@@ -145,11 +162,11 @@ private:
         CProfileValue value;
         bool ask; // the profile function answers this key itself
     };
-    CString m_file;
-    CString m_section;
+    std::wstring m_file;
+    std::wstring m_section;
     bool m_whole;
     bool m_asciiKeys; // every key of the section is ASCII
-    std::map<CString, Found> m_values; // key in lower case: its first line
+    std::map<std::wstring, Found> m_values; // key in lower case: its first line
 };
 
 // The values of a section's entries that a reader reaches: key 0 up to the
@@ -205,10 +222,9 @@ struct CPluginRow
 // (after the rows; afterGap: after a missing number, where no reader goes).
 struct CPluginKeptValue
 {
-    CString section;
-    CString key;
-    CString value;
-    std::wstring unicode; // the value itself where the code page cannot carry it
+    std::wstring section;
+    std::wstring key;
+    CProfileValue value;
     int afterGap;
 
     CPluginKeptValue() : afterGap(0) {}
@@ -217,21 +233,18 @@ struct CPluginKeptValue
 // What a plug-in file holds, as the builder sees it.
 struct CPluginContent
 {
-    CString name;
-    CString version;
-    CString description; // written to both Description and Erlaeuterung
-    CString provider;
-    // Every other [General] key of the file it was read from (Admin,
-    // Installed, ...), written back unchanged.
-    std::vector<std::pair<CString, CString>> otherGeneral;
+    CProfileValue name;
+    CProfileValue version;
+    CProfileValue description;  // Description: English
+    CProfileValue erlaeuterung; // Erlaeuterung: German
+    CProfileValue provider;
     std::vector<CPluginRow> rows;
-    // Entries with an unknown action, too long to read whole or not carried
-    // by the code page, entries after a gap, keys of other names and other
-    // sections.
+    // Every other [General] key (Admin, Installed, ...); entries with an
+    // unknown action, too long to read whole or not carried by the code
+    // page, entries after a gap, keys of other names and other sections.
     std::vector<CPluginKeptValue> kept;
     // The byte-order mark of the Unicode file it was read from ("" for a
-    // file in the code page): a kept value that the code page cannot carry
-    // is written into a file of that encoding.
+    // file in the code page): the file is written in that encoding again.
     std::string byteOrderMark;
 };
 
@@ -240,14 +253,16 @@ struct CPluginContent
 std::string ReadByteOrderMark(const char* file);
 
 // The key names of a section (section null: the section names of the file),
-// in file order, each once whatever its case.
-std::vector<CString> ReadProfileNames(const char* file, const char* section);
+// in file order, each once whatever its case, in UTF-16 as the file holds
+// them.
+std::vector<std::wstring> ReadProfileNames(const std::wstring& file, const wchar_t* section);
 
 // The key of an entry of the section ("File3").
 CString PluginEntryKey(const PluginSectionInfo& section, int number);
 
-// The [General] keys other than the builder's five, in file order.
-std::vector<std::pair<CString, CString>> ReadPluginOtherGeneral(const char* pluginFile);
+// The [General] keys other than the builder's five, in file order, with
+// their values as read.
+std::vector<CPluginKeptValue> ReadPluginOtherGeneral(const char* pluginFile);
 
 // The entry text a row is written as ("" when the row has no action): the
 // entry as read for a row that has one, else path;word;detail with every CR,
@@ -278,15 +293,21 @@ struct CPluginWriteError
 };
 
 // Writes the plug-in file: the rows are checked first (a refused row writes
-// nothing), and a read-only target is left alone; then a temporary file in
-// the target's folder receives [General] (the five keys, then the others),
-// [Files], [Folders], [Registry] with every write checked; flushed, closed
-// and read back from the disk (size and every value), it replaces the
-// target in one move. 1 when written; 0 when refused or failed, with the
-// temporary file deleted and the old file as it was. error (may be null)
-// says why. A value that the reader would change (blanks at either end,
-// enclosing quotes) is written within one more pair of quotes, so that
-// every value reads back as it was given. When a kept value holds what the
-// code page cannot carry, the file is written in the encoding of
-// byteOrderMark (UTF-16 when none), so that the value stays as it was read.
+// nothing), and a read-only target is left alone; then a temporary file
+// (kPluginSaveTempPrefix...) beside the file that the path leads to receives
+// [General] (the five keys, then the others), [Files], [Folders],
+// [Registry] and the other sections, with every write checked; flushed,
+// closed and read back from the disk (size and every value), it takes the
+// old file's place in one step, with the old file's attributes (and
+// security, where the system keeps it). A link is left as it is, the file
+// it leads to written; a file with other names (hard links) gets the new
+// content in place, so that every name sees it. 1 when written; 0 when
+// refused or failed, with the temporary file deleted and the old file as it
+// was. error (may be null) says why. A value that the reader would change
+// (blanks at either end, enclosing quotes) is written within one more pair
+// of quotes, so that every value reads back as it was given. The file is
+// written in the encoding of byteOrderMark; in UTF-16 when it names none but
+// a value holds what the code page cannot carry. Temporary files that an
+// earlier save in the folder left behind (its program ended before it could
+// delete them) are deleted first.
 int WritePluginFile(const char* path, const CPluginContent& content, CPluginWriteError* error);

@@ -8,10 +8,11 @@
 // The replaceable calls; a NULL member is the system's own call.
 struct PluginWriteCalls
 {
-    BOOL(WINAPI* writeValue)(LPCSTR, LPCSTR, LPCSTR, LPCSTR); // WritePrivateProfileStringA
-    BOOL(WINAPI* flush)(HANDLE);                              // FlushFileBuffers
-    BOOL(WINAPI* close)(HANDLE);                              // CloseHandle
-    BOOL(WINAPI* move)(LPCSTR, LPCSTR, DWORD);                // MoveFileExA
+    BOOL(WINAPI* writeValue)(LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR);            // WritePrivateProfileStringW
+    BOOL(WINAPI* flush)(HANDLE);                                             // FlushFileBuffers
+    BOOL(WINAPI* close)(HANDLE);                                             // CloseHandle
+    BOOL(WINAPI* replace)(LPCWSTR, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID); // ReplaceFileW
+    BOOL(WINAPI* move)(LPCWSTR, LPCWSTR, DWORD);                             // MoveFileExW
 };
 
 // Installs the calls (NULL: the system's own again) and returns the ones

@@ -7,6 +7,7 @@
 #include "resource.h"
 #include "pirt.h"
 #include "pathlayer.h"
+#include "handlewalk.h"
 #include "fw/handle.h"
 #include <algorithm>
 
@@ -31,16 +32,17 @@ namespace {
 
 // The number of an entry key: the prefix in any case and digits without a
 // leading zero, as the profile calls find "File3"; -1 for any other name.
-int EntryNumber(const CString& key, const char* prefix)
+int EntryNumber(const std::wstring& key, const char* prefix)
 {
-    int length = (int)strlen(prefix);
-    if (key.GetLength() <= length || key.Left(length).CompareNoCase(prefix) != 0)
+    const std::wstring wide = WidenAnsi(prefix);
+    const size_t length = wide.size();
+    if (key.size() <= length || !IsSameName(key.data(), length, wide.data(), length))
         return -1;
-    CString digits = key.Mid(length);
-    if (digits.SpanIncluding("0123456789") != digits || digits.GetLength() > 9 ||
-        (digits[0] == '0' && digits.GetLength() > 1))
+    const std::wstring digits = key.substr(length);
+    if (digits.find_first_not_of(L"0123456789") != std::wstring::npos || digits.size() > 9 ||
+        (digits[0] == L'0' && digits.size() > 1))
         return -1;
-    return atoi(digits);
+    return (int)wcstol(digits.c_str(), nullptr, 10);
 }
 
 // The last-write time of a file; 0 when it cannot be read.
@@ -52,24 +54,23 @@ ULONGLONG LastWriteTime(const char* path)
     return ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
-bool IsEntrySection(const CString& name)
+bool IsEntrySection(const std::wstring& name)
 {
-    if (name.CompareNoCase("General") == 0)
+    if (IsSameName(name, L"General"))
         return true;
     for (int i = 0; i < PLUGIN_SECTION_COUNT; ++i)
-        if (name.CompareNoCase(GetPluginSection((PluginSection)i).name) == 0)
+        if (IsSameName(name, WidenAnsi(GetPluginSection((PluginSection)i).name).c_str()))
             return true;
     return false;
 }
 
 // A value the builder does not show, kept as it was read (key empty: an entry).
-CPluginKeptValue KeptValue(const CString& section, const CString& key, const CProfileValue& value)
+CPluginKeptValue KeptValue(const std::wstring& section, const std::wstring& key, const CProfileValue& value)
 {
     CPluginKeptValue kept;
     kept.section = section;
     kept.key = key;
-    kept.value = value.text;
-    kept.unicode = value.unicode;
+    kept.value = value;
     return kept;
 }
 
@@ -109,16 +110,21 @@ HWND CCorvaletDoc::OwnerWindow() const
 
 CPluginContent CCorvaletDoc::CollectContent() const
 {
-    CPluginContent content;
+    // What the user left as it was is written as it was read; an edited
+    // field as the form holds it (the description to both languages).
+    CPluginContent content = m_read;
     if (CCorvaletView* form = GetForm()) {
-        content.name = form->GetPlugInName();
-        content.version = form->GetPlugInVersion();
-        content.description = form->GetPlugInDescription();
-        content.provider = form->GetPlugInProvider();
+        CProfileValue* const written[CCorvaletView::FIELD_COUNT] = {&content.name, &content.version, &content.provider,
+                                                                    &content.description};
+        for (int i = 0; i < CCorvaletView::FIELD_COUNT; ++i) {
+            const CProfileValue value = form->GetField((CCorvaletView::Field)i);
+            if (value == m_shown[i])
+                continue;
+            *written[i] = value;
+            if (i == CCorvaletView::FIELD_DESCRIPTION)
+                content.erlaeuterung = value;
+        }
     }
-    content.otherGeneral = m_otherGeneral;
-    content.kept = m_kept;
-    content.byteOrderMark = m_byteOrderMark;
     if (CCorvaletList* list = GetList())
         content.rows = list->GetRows();
     return content;
@@ -127,38 +133,43 @@ CPluginContent CCorvaletDoc::CollectContent() const
 void CCorvaletDoc::ShowContent(const CPluginContent& content)
 {
     if (CCorvaletView* form = GetForm()) {
-        form->SetPlugInName(content.name);
-        form->SetPlugInVersion(content.version);
-        form->SetPlugInProvider(content.provider);
-        form->SetPlugInDescription(content.description);
+        const CProfileValue* const shown[CCorvaletView::FIELD_COUNT] = {
+            &content.name, &content.version, &content.provider,
+            IsGermanChosen() ? &content.erlaeuterung : &content.description};
+        for (int i = 0; i < CCorvaletView::FIELD_COUNT; ++i) {
+            form->SetField((CCorvaletView::Field)i, *shown[i]);
+            m_shown[i] = form->GetField((CCorvaletView::Field)i);
+        }
     }
     if (CCorvaletList* list = GetList()) {
         list->DeleteAllRows();
         for (const CPluginRow& row : content.rows)
             list->InsertRow(row);
     }
-    m_otherGeneral = content.otherGeneral;
-    m_kept = content.kept;
-    m_byteOrderMark = content.byteOrderMark;
+    m_read = content;
+    m_read.rows.clear();
 }
 
-CPluginContent CCorvaletDoc::ReadContent(const char* path, BOOL bGerman)
+CPluginContent CCorvaletDoc::ReadContent(const char* path)
 {
     CPluginContent content;
-    const CProfileSection general(path, "General");
-    content.name = general.Value("Name");
-    content.version = general.Value("Version");
-    content.provider = general.Value("Provider");
-    content.description = general.Value(bGerman ? "Erlaeuterung" : "Description");
-    content.otherGeneral = ReadPluginOtherGeneral(path);
+    const std::wstring file = WidenAnsi(path);
+    const CProfileSection general(file, L"General");
+    content.name = general.Read(L"Name");
+    content.version = general.Read(L"Version");
+    content.provider = general.Read(L"Provider");
+    content.description = general.Read(L"Description");
+    content.erlaeuterung = general.Read(L"Erlaeuterung");
+    content.kept = ReadPluginOtherGeneral(path);
     content.byteOrderMark = ReadByteOrderMark(path);
     for (int i = 0; i < PLUGIN_SECTION_COUNT; ++i) {
         const PluginSectionInfo& section = GetPluginSection((PluginSection)i);
+        const std::wstring sectionName = WidenAnsi(section.name);
         // The entries a reader reaches: from 0 up to the first missing or
         // empty value. A cut entry would name another target, and so would
         // one that the code page cannot carry, shown as a look-alike: each
         // is kept aside, as is one whose action the list has no row for.
-        const CProfileSection values(path, section.name);
+        const CProfileSection values(file, sectionName);
         const std::vector<CProfileValue> entries = ReadReachedEntries(values, section);
         const int reached = (int)entries.size();
         for (const CProfileValue& value : entries) {
@@ -166,20 +177,20 @@ CPluginContent CCorvaletDoc::ReadContent(const char* path, BOOL bGerman)
             if (value.unicode.empty() && ParsePluginEntry(section.section, value.text, entry) && !entry.tooLong) {
                 content.rows.push_back(PluginEntryRow(entry));
             } else {
-                content.kept.push_back(KeptValue(section.name, CString(), value));
+                content.kept.push_back(KeptValue(sectionName, std::wstring(), value));
             }
         }
         // Entries after the gap, in the order of their numbers, and keys of
         // other names.
         std::vector<std::pair<int, CPluginKeptValue>> afterGap;
-        for (const CString& name : ReadProfileNames(path, section.name)) {
+        for (const std::wstring& name : ReadProfileNames(file, sectionName.c_str())) {
             int number = EntryNumber(name, section.keyPrefix);
             if (number >= 0 && number < reached)
                 continue;
-            CPluginKeptValue kept = KeptValue(section.name, number < 0 ? name : CString(), values.Read(name));
+            CPluginKeptValue kept = KeptValue(sectionName, number < 0 ? name : std::wstring(), values.Read(name));
             if (number < 0) {
                 content.kept.push_back(kept);
-            } else if (!kept.value.IsEmpty()) {
+            } else if (!kept.value.text.IsEmpty()) {
                 kept.afterGap = 1;
                 afterGap.push_back(std::make_pair(number, kept));
             }
@@ -189,11 +200,11 @@ CPluginContent CCorvaletDoc::ReadContent(const char* path, BOOL bGerman)
         for (const auto& kept : afterGap)
             content.kept.push_back(kept.second);
     }
-    for (const CString& sectionName : ReadProfileNames(path, nullptr)) {
+    for (const std::wstring& sectionName : ReadProfileNames(file, nullptr)) {
         if (IsEntrySection(sectionName))
             continue;
-        const CProfileSection values(path, sectionName);
-        for (const CString& name : ReadProfileNames(path, sectionName))
+        const CProfileSection values(file, sectionName);
+        for (const std::wstring& name : ReadProfileNames(file, sectionName.c_str()))
             content.kept.push_back(KeptValue(sectionName, name, values.Read(name)));
     }
     return content;
@@ -209,8 +220,8 @@ const char* CCorvaletDoc::PlugInFileRefusal(const char* path)
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid())
         return "22770";
-    for (const CString& name : ReadProfileNames(path, nullptr))
-        if (name.CompareNoCase("General") == 0)
+    for (const std::wstring& name : ReadProfileNames(WidenAnsi(path), nullptr))
+        if (IsSameName(name, L"General"))
             return nullptr;
     return "22830";
 }
@@ -252,6 +263,13 @@ int CCorvaletDoc::SavePlugIn(BOOL bAskForFile)
     }
     m_strPlugInPath = path;
     m_openedWriteTime = LastWriteTime(path);
+    // The file now holds what the form shows, in the encoding it was written in.
+    m_read = content;
+    m_read.rows.clear();
+    m_read.byteOrderMark = ReadByteOrderMark(path);
+    if (CCorvaletView* form = GetForm())
+        for (int i = 0; i < CCorvaletView::FIELD_COUNT; ++i)
+            m_shown[i] = form->GetField((CCorvaletView::Field)i);
     AfxGetApp()->AddToRecentFileList(path);
     if (CMainFrame* frame = GetFrame())
         frame->SetModified(FALSE);
@@ -292,7 +310,7 @@ BOOL CCorvaletDoc::OpenPlugIn(const char* pszPath)
     path = absolute;
     // Taken before the read: a change made while it reads is one since.
     m_openedWriteTime = LastWriteTime(path);
-    ShowContent(ReadContent(path, IsGermanChosen()));
+    ShowContent(ReadContent(path));
     m_strPlugInPath = path;
     AfxGetApp()->AddToRecentFileList(path);
     if (CMainFrame* frame = GetFrame()) {

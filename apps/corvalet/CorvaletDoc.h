@@ -4,11 +4,8 @@
 #pragma once
 #include "fw/framework.h"
 #include "pluginfile.h"
-#include <string>
-#include <utility>
-#include <vector>
+#include "CorvaletView.h"
 
-class CCorvaletView;
 class CCorvaletList;
 class CMainFrame;
 
@@ -25,15 +22,13 @@ public:
     BOOL m_bOpenedByFramework;
     // A read was started (also one the user then cancelled).
     BOOL m_bFileRead;
-    // The [General] keys of the file other than the builder's five (Admin,
-    // Installed, ...): kept so that a save writes them back.
-    std::vector<std::pair<CString, CString>> m_otherGeneral;
-    // What the list cannot show (entries with an unknown action, too long,
-    // not carried by the code page, after a gap; other keys and sections):
-    // kept so that a save writes it back as it was, in the encoding of the
-    // file it came from (m_byteOrderMark).
-    std::vector<CPluginKeptValue> m_kept;
-    std::string m_byteOrderMark;
+    // The plug-in as read (its entries that the list shows live in the
+    // list): the [General] values, what the list cannot show, the encoding.
+    // A save writes it as it was wherever the user changed nothing.
+    CPluginContent m_read;
+    // What each field of the form held once filled: a field that holds it
+    // still was not edited.
+    CProfileValue m_shown[CCorvaletView::FIELD_COUNT];
     // Last-write time of m_strPlugInPath when it was opened or saved (0 when
     // none): a save asks before it replaces a file changed since.
     ULONGLONG m_openedWriteTime;
@@ -50,10 +45,9 @@ public:
     // Before Open, New and closing: Yes saves, No goes on, Cancel (or a save
     // that did not happen) stops. TRUE to go on.
     BOOL QuerySaveChanges();
-    // The content of a plug-in file as the builder shows it: the description
-    // from Erlaeuterung when bGerman, else Description; the rows of the
+    // The content of a plug-in file as the builder sees it: the rows of the
     // entries a reader runs, and everything else of the file kept aside.
-    static CPluginContent ReadContent(const char* path, BOOL bGerman);
+    static CPluginContent ReadContent(const char* path);
     // Why a file cannot become the document ([Holberin] key of the message):
     // "22770" when it cannot be read, "22830" when it has no [General]
     // section; null for a plug-in file.

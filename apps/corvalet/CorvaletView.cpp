@@ -92,7 +92,12 @@ int CCorvaletView::OnCreate(LPCREATESTRUCT lpcs)
         const BOOL description = f.edit == &m_description;
         const DWORD style = WS_VISIBLE | WS_BORDER | WS_TABSTOP |
                             (description ? WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN : ES_AUTOHSCROLL);
-        if (!f.edit->Create(style, CRect(kLeft, f.top, 150, f.top + (description ? 62 : editHeight)), this, f.id))
+        // Unicode edits: a value the code page cannot carry is shown, edited
+        // and read as itself.
+        const HWND edit = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | style, kLeft, f.top, 150 - kLeft,
+                                            description ? 62 : editHeight, m_hWnd, (HMENU)(UINT_PTR)f.id,
+                                            ::GetModuleHandleW(nullptr), nullptr);
+        if (!edit || !f.edit->Attach(edit))
             return -1;
         f.edit->SetFont(font);
     }
@@ -140,19 +145,40 @@ void CCorvaletView::OnEditChange(UINT)
         frame->SendMessage(WM_PLUGIN_MODIFIED);
 }
 
-CString CCorvaletView::EditText(const CEdit& edit)
+const CEdit& CCorvaletView::FieldEdit(Field field) const
 {
-    CString text;
-    if (edit.m_hWnd)
-        edit.GetWindowText(text);
-    return text;
+    ASSERT(field >= 0 && field < FIELD_COUNT);
+    const CEdit* edits[FIELD_COUNT] = {&m_name, &m_version, &m_provider, &m_description};
+    return *edits[field];
 }
 
-void CCorvaletView::SetEditText(CEdit& edit, const char* psz)
+CProfileValue CCorvaletView::GetField(Field field) const
 {
+    const HWND edit = FieldEdit(field).m_hWnd;
+    std::wstring text;
+    if (edit) {
+        text.resize((size_t)::GetWindowTextLengthW(edit) + 1);
+        text.resize((size_t)::GetWindowTextW(edit, &text[0], (int)text.size()));
+    }
+    return ProfileValueOf(text);
+}
+
+void CCorvaletView::SetField(Field field, const CProfileValue& value)
+{
+    const HWND edit = FieldEdit(field).m_hWnd;
+    if (!edit)
+        return;
     m_bFilling = TRUE;
-    edit.SetWindowText(psz ? psz : "");
+    ::SetWindowTextW(edit, value.Wide().c_str());
     m_bFilling = FALSE;
+    ::SendMessageW(edit, EM_SETREADONLY, GetField(field) != value, 0);
+}
+
+void CCorvaletView::SetFieldText(Field field, const char* psz)
+{
+    CProfileValue value;
+    value.text = psz ? psz : "";
+    SetField(field, value);
 }
 
 LRESULT CCorvaletView::OnClear(WPARAM, LPARAM)

@@ -4,6 +4,7 @@
 #pragma once
 #include "fw/framework.h"
 #include "xStatic.h"
+#include "pluginfile.h"
 
 class CCorvaletList;
 
@@ -19,16 +20,24 @@ public:
     CCorvaletView();
     virtual ~CCorvaletView();
 
-    CString GetPlugInName() const { return EditText(m_name); }
-    CString GetPlugInVersion() const { return EditText(m_version); }
-    CString GetPlugInProvider() const { return EditText(m_provider); }
-    CString GetPlugInDescription() const { return EditText(m_description); }
-    // Filling the form is no change by the user: it does not mark the
-    // document modified.
-    void SetPlugInName(const char* psz) { SetEditText(m_name, psz); }
-    void SetPlugInVersion(const char* psz) { SetEditText(m_version, psz); }
-    void SetPlugInProvider(const char* psz) { SetEditText(m_provider, psz); }
-    void SetPlugInDescription(const char* psz) { SetEditText(m_description, psz); }
+    // The header's four fields.
+    enum Field { FIELD_NAME = 0, FIELD_VERSION, FIELD_PROVIDER, FIELD_DESCRIPTION, FIELD_COUNT };
+    // A field's text as it stands, read in UTF-16: never a best-fit look-alike.
+    CProfileValue GetField(Field field) const;
+    // Fills a field, as itself where the code page cannot carry it. Filling
+    // the form is no change by the user: it does not mark the document
+    // modified. A value the edit cannot hold as itself is shown read-only,
+    // never offered for editing as its look-alike.
+    void SetField(Field field, const CProfileValue& value);
+
+    CString GetPlugInName() const { return GetField(FIELD_NAME).text; }
+    CString GetPlugInVersion() const { return GetField(FIELD_VERSION).text; }
+    CString GetPlugInProvider() const { return GetField(FIELD_PROVIDER).text; }
+    CString GetPlugInDescription() const { return GetField(FIELD_DESCRIPTION).text; }
+    void SetPlugInName(const char* psz) { SetFieldText(FIELD_NAME, psz); }
+    void SetPlugInVersion(const char* psz) { SetFieldText(FIELD_VERSION, psz); }
+    void SetPlugInProvider(const char* psz) { SetFieldText(FIELD_PROVIDER, psz); }
+    void SetPlugInDescription(const char* psz) { SetFieldText(FIELD_DESCRIPTION, psz); }
 
     void SetList(CCorvaletList* pList) { m_pList = pList; }
     CCorvaletList* GetList() const { return m_pList; }
@@ -40,8 +49,8 @@ public:
     virtual void OnDraw(CDC* pDC);
 
 protected:
-    static CString EditText(const CEdit& edit);
-    void SetEditText(CEdit& edit, const char* psz);
+    const CEdit& FieldEdit(Field field) const;
+    void SetFieldText(Field field, const char* psz);
 
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -17,10 +17,24 @@ const int kFileControls[] = {IDC_DELFILE,     IDC_DELFILECONTENT, IDC_DELINISEC,
 const int kFolderControls[] = {IDC_DELENTIREFOLDER, IDC_DELINDIR, IDC_DELINDIRCOMP, IDC_PATTERN};
 const int kRegistryControls[] = {IDC_DELKEY, IDC_DELKLIST, IDC_DELVALUE, IDC_DELVLIST, IDC_KEYMATCH, IDC_VALUEMATCH};
 
+// The edits whose texts make an entry.
+const int kTextEdits[] = {IDC_PATH, IDC_SECTIONNAME, IDC_KEYNAME, IDC_PATTERN, IDC_KEYMATCH, IDC_VALUEMATCH};
+
+// A control's text, read in UTF-16 so that what the code page cannot carry
+// comes as "?" (and false), never as a best-fit look-alike that would name
+// another file, folder, key or value.
+bool ControlText(HWND dlg, int id, CString& text)
+{
+    const HWND control = ::GetDlgItem(dlg, id);
+    std::wstring wide((size_t)::GetWindowTextLengthW(control) + 1, L'\0');
+    wide.resize((size_t)::GetWindowTextW(control, &wide[0], (int)wide.size()));
+    return ExactAnsiText(wide.data(), (int)wide.size(), text);
+}
+
 CString ControlText(HWND dlg, int id)
 {
     CString text;
-    CWnd::FromHandle(dlg)->GetDlgItemText(id, text);
+    ControlText(dlg, id, text);
     return text;
 }
 
@@ -231,9 +245,26 @@ void CEditorDlg::TakeRegistryChoice(const CString& path, BOOL bValue)
     UpdateEnabling();
 }
 
+BOOL CEditorDlg::TypedTextFits() const
+{
+    // The edits that are shown and enabled are the ones the entry is made of.
+    for (int id : kTextEdits) {
+        const HWND edit = ::GetDlgItem(m_hWnd, id);
+        CString text;
+        if ((::GetWindowLongA(edit, GWL_STYLE) & WS_VISIBLE) && ::IsWindowEnabled(edit) &&
+            !ControlText(m_hWnd, id, text))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 void CEditorDlg::OnOK()
 {
     CWnd* main = AfxGetMainWnd();
+    if (!TypedTextFits()) {
+        AskLng(m_hWnd, "Holberin", "22920", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     CEditorState state = ReadState();
     CPluginRow original;
     original.path = m_strRowPath;

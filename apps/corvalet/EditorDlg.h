@@ -27,6 +27,9 @@ public:
     // The controls' state, and putting a state on them.
     CEditorState ReadState() const;
     void ShowState(const CEditorState& state);
+    // Whether every text the entry is made of is carried by the code page
+    // exactly: a look-alike would name another target.
+    BOOL TypedTextFits() const;
     // What the registry browser handed over: a key's path (ending in "\") or
     // a value's (bValue), with the action that fits it chosen.
     void TakeRegistryChoice(const CString& path, BOOL bValue);

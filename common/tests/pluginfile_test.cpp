@@ -187,13 +187,14 @@ TEST(PluginWriter, RowsRoundTripInSectionOrderOnOneLineEach)
                         "[Files]\r\nFile0=C:\\old;Delete;old.txt\r\nFile1=C:\\old;Delete;gone.txt\r\n");
 
     CPluginContent content;
-    content.name = "Paint";
-    content.version = "1.0";
-    content.description = "line one\r\n[Files]\r\nFile5=C:\\x;Delete;y";
-    content.provider = "us";
-    content.otherGeneral = ReadPluginOtherGeneral(file);
-    ASSERT_EQ(2u, content.otherGeneral.size());
-    EXPECT_STREQ("Admin", content.otherGeneral[0].first);
+    content.name.text = "Paint";
+    content.version.text = "1.0";
+    content.description.text = "line one\r\n[Files]\r\nFile5=C:\\x;Delete;y";
+    content.erlaeuterung = content.description;
+    content.provider.text = "us";
+    content.kept = ReadPluginOtherGeneral(file);
+    ASSERT_EQ(2u, content.kept.size());
+    EXPECT_TRUE(content.kept[0].key == L"Admin");
     content.rows.push_back(CPluginRow{"C:\\App", "File", "Delete", "a;b.txt"});
     content.rows.push_back(CPluginRow{"HKEY_CURRENT_USER\\Software\\App", "Key", "Delete", "Recent"});
     content.rows.push_back(CPluginRow{"PIRT_APPDATA\\App", "Folder", "DeleteAll", "*.*"});
@@ -278,7 +279,7 @@ TEST(PluginWriter, RefusedRowsAndFailedWritesLeaveTheOldFile)
 
     // The target held open without sharing, read-only, or in a missing folder.
     CPluginContent content;
-    content.name = "new";
+    content.name.text = "new";
     const struct
     {
         CString target;
@@ -301,4 +302,53 @@ TEST(PluginWriter, RefusedRowsAndFailedWritesLeaveTheOldFile)
         EXPECT_FALSE(TempLeft(folder.Path())) << f.target;
     }
     SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);
+}
+
+// The temporary files that saves left behind in a folder (their program
+// ended before it could delete them) are deleted by the next save there; a
+// running program's stays, and so does every other name.
+TEST(PluginWriter, ASaveDeletesTheTemporaryFilesOfEndedSaves)
+{
+    CScratchFolder folder("pluginstale");
+    // A process that runs and one that has ended (its handle held, so that
+    // its id is not given out again).
+    wchar_t exe[MAX_PATH] = L"";
+    ASSERT_NE(0u, GetModuleFileNameW(nullptr, exe, MAX_PATH));
+    PROCESS_INFORMATION running = {}, ended = {};
+    for (PROCESS_INFORMATION* process : {&running, &ended}) {
+        STARTUPINFOW start = {};
+        start.cb = sizeof(start);
+        std::wstring command = L"\"" + std::wstring(exe) + L"\" --gtest_list_tests";
+        ASSERT_TRUE(CreateProcessW(exe, &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                                   &start, process));
+    }
+    TerminateProcess(ended.hProcess, 0);
+    WaitForSingleObject(ended.hProcess, INFINITE);
+    auto temp = [](DWORD process, int number) {
+        CString name;
+        name.Format("dorv-save-%lu-%d.tmp", process, number);
+        return name;
+    };
+    const struct
+    {
+        CString name;
+        bool stays;
+    } files[] = {
+        {temp(GetCurrentProcessId(), 3), false},
+        {temp(ended.dwProcessId, 1), false},
+        {temp(running.dwProcessId, 1), true},
+        {"dor1A2B.tmp", true},
+        {"dorv-save-12x-1.tmp", true},
+        {temp(ended.dwProcessId, 1) + ".txt", true},
+    };
+    for (const auto& f : files)
+        ASSERT_TRUE(WriteFileText(folder(f.name), "x"));
+    EXPECT_EQ(1, WritePluginFile(folder("p.dorv"), CPluginContent(), nullptr));
+    for (const auto& f : files)
+        EXPECT_EQ(f.stays, GetFileAttributesA(folder(f.name)) != INVALID_FILE_ATTRIBUTES) << f.name;
+    TerminateProcess(running.hProcess, 0);
+    for (PROCESS_INFORMATION* process : {&running, &ended}) {
+        CloseHandle(process->hThread);
+        CloseHandle(process->hProcess);
+    }
 }

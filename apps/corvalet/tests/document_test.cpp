@@ -41,16 +41,16 @@ bool FailsHere()
     SetLastError(ERROR_DISK_FULL);
     return true;
 }
-BOOL WINAPI SeamWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
+BOOL WINAPI SeamWrite(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file)
 {
     if (FailsHere())
         return FALSE;
     const int write = ++g_seam.writes;
     if (g_seam.mode == SEAM_SKIPPED && write == g_seam.failAt)
         return TRUE;
-    const BOOL written = WritePrivateProfileStringA(section, key, value, file);
+    const BOOL written = WritePrivateProfileStringW(section, key, value, file);
     if (g_seam.mode == SEAM_EMPTY && write >= g_seam.failAt) {
-        CHandle handle(CreateFileA(file, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        CHandle handle(CreateFileW(file, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
         FILETIME time;
         GetFileTime(handle, nullptr, nullptr, &time);
         SetEndOfFile(handle);
@@ -64,7 +64,11 @@ BOOL WINAPI SeamClose(HANDLE file)
     const BOOL closed = CloseHandle(file);
     return !FailsHere() && closed;
 }
-BOOL WINAPI SeamMove(LPCSTR from, LPCSTR to, DWORD flags) { return !FailsHere() && MoveFileExA(from, to, flags); }
+BOOL WINAPI SeamReplace(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID exclude,
+                        LPVOID reserved)
+{
+    return !FailsHere() && ReplaceFileW(replaced, replacement, backup, flags, exclude, reserved);
+}
 
 } // namespace
 
@@ -258,12 +262,12 @@ TEST_F(CorvaletTest, AFailedSaveLeavesTheFileAndTheModifiedMark)
         g_seam = {mode, failAt, 0, 0};
         Doc()->OnFileSave();
     };
-    const PluginWriteCalls seam = {SeamWrite, SeamFlush, SeamClose, SeamMove};
+    const PluginWriteCalls seam = {SeamWrite, SeamFlush, SeamClose, SeamReplace, nullptr};
     SetPluginWriteCalls(&seam);
     save(SEAM_PASS, 0);
     const int calls = g_seam.calls, writes = g_seam.writes;
     EXPECT_EQ(ReadPluginEntries(seamPath).size(), 1u);
-    EXPECT_EQ(calls, writes + 3); // and the flush, the close and the move
+    EXPECT_EQ(calls, writes + 3); // and the flush, the close and the replacement
     for (SeamMode mode : {SEAM_FAIL, SEAM_SKIPPED, SEAM_EMPTY}) {
         for (int n = 1; n <= (mode == SEAM_FAIL ? calls : writes); ++n) {
             save(mode, n);
@@ -646,36 +650,138 @@ TEST_F(CorvaletTest, OpenAndSaveLeaveEveryValueReadingAsBefore)
         EXPECT_EQ(after[i], before[i]) << sections[i / count].section << " " << i % count;
 }
 
-// An entry of a Unicode file that the code page cannot carry is kept aside,
-// never shown as its look-alike, and a save writes it back byte for byte in
-// the file's own encoding.
-TEST_F(CorvaletTest, AnEntryTheCodePageCannotCarryIsSavedBackAsItWas)
+// A file made by the profile functions alone, value by value in the order
+// given, starting with a byte-order mark.
+typedef std::vector<std::vector<std::wstring>> ProfileValues; // section, key, value
+static void MakeProfileFile(const CString& path, const std::string& mark, const ProfileValues& values)
 {
-    const std::wstring unshown[] = {
-        L"C:\\Data;Delete;f\u0131le.txt",                   // dotless i
-        L"C:\\Data\\\u0141\u00f3d\u017a;DeleteAll;*.*",     // L-stroke, z-acute
-        L"C:\\\uff24\uff41\uff54\uff41;DeleteAllBelow;*.*", // full-width
+    ASSERT_TRUE(WriteFileBytes(path, mark.data(), mark.size()));
+    const std::wstring file = WidenAnsi(path);
+    for (const auto& v : values)
+        ASSERT_TRUE(WritePrivateProfileStringW(v[0].c_str(), v[1].c_str(), v[2].c_str(), file.c_str()));
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str());
+}
+
+// A Unicode plug-in, opened, given a row (and a typed description) and
+// saved, is byte for byte the file it was with that change made: in its own
+// encoding, the values the code page cannot carry (never shown as their
+// look-alikes), the untouched description of the other language, the entries
+// the list cannot show and a section of such a name all as they were.
+TEST_F(CorvaletTest, AUnicodePlugInIsSavedAsItWasApartFromTheEdit)
+{
+    const std::wstring lodz = L"\u0141\u00f3d\u017a", name = lodz + L" cleaner";
+    const std::wstring unshown[] = {L"C:\\Data;Delete;f\u0131le.txt", L"C:\\Data\\" + lodz + L";DeleteAll;*.*",
+                                    L"C:\\\uff24\uff41\uff54\uff41;DeleteAllBelow;*.*"};
+    const ProfileValues general = {
+        {L"General", L"Name", name},
+        {L"General", L"Version", L"1"},
+        {L"General", L"Description", L"english"},
+        {L"General", L"Erlaeuterung", L"deutsch " + lodz},
+        {L"General", L"Provider", L"\u65e5\u672c"},
+        {L"General", L"Installed", L"HKEY_CURRENT_USER\\Software\\" + lodz},
     };
-    const std::wstring text = L"[General]\r\nName=u\r\n[Files]\r\nFile0=C:\\A;Delete;a.txt\r\nFile1=" + unshown[0] +
-                              L"\r\n[Folders]\r\nFolder0=" + unshown[1] + L"\r\nFolder1=" + unshown[2] + L"\r\n";
+    const ProfileValues rest = {
+        {L"Folders", L"Folder0", unshown[1]}, {L"Folders", L"Folder1", unshown[2]}, {lodz, lodz + L"Key", lodz}};
+    auto join = [](std::initializer_list<ProfileValues> parts) {
+        ProfileValues all;
+        for (const ProfileValues& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const ProfileValues a = {{L"Files", L"File0", L"C:\\A;Delete;a.txt"}};
+    const ProfileValues added = {{L"Files", L"File1", L"C:\\New;Delete;n.txt"}};
+    auto typed = [](const std::wstring& description) {
+        return ProfileValues{{L"General", L"Name", L"n"},
+                             {L"General", L"Version", L""},
+                             {L"General", L"Description", description},
+                             {L"General", L"Erlaeuterung", description},
+                             {L"General", L"Provider", L""}};
+    };
     const struct
     {
         const char* name;
-        std::string (*encode)(const std::wstring&);
-    } encodings[] = {{"UTF-16", Utf16Bytes}, {"UTF-8", Utf8Bytes}};
+        std::string mark, savedMark;
+        ProfileValues before, after;
+        const wchar_t* description; // typed before the save; null: left as it is
+    } cases[] = {
+        {"UTF-16", "\xFF\xFE", "\xFF\xFE", join({general, a, {{L"Files", L"File1", unshown[0]}}, rest}),
+         join({general, a, added, {{L"Files", L"File2", unshown[0]}}, rest}), nullptr},
+        {"UTF-8", "\xEF\xBB\xBF", "\xEF\xBB\xBF", join({general, a, {{L"Files", L"File1", unshown[0]}}, rest}),
+         join({general, a, added, {{L"Files", L"File2", unshown[0]}}, rest}), nullptr},
+        {"UTF-16 of code-page values", "\xFF\xFE", "\xFF\xFE", join({{{L"General", L"Name", L"n"}}, a}),
+         join({typed(L"new"), a, added}), L"new"},
+        {"code page, a description typed beyond it", "", "\xFF\xFE", join({{{L"General", L"Name", L"n"}}, a}),
+         join({typed(L"neu " + lodz), a, added}), L"neu \u0141\u00f3d\u017a"},
+        {"code page", "", "", join({{{L"General", L"Name", L"n"}}, a}), join({typed(L"new"), a, added}), L"new"},
+    };
     StartApp();
-    for (const auto& encoding : encodings) {
-        const CString path = (*m_folder)(CString(encoding.name) + ".dorv");
-        const std::string bytes = encoding.encode(L"\xFEFF" + text);
-        ASSERT_TRUE(WriteFileBytes(path, bytes.data(), bytes.size()));
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Names of their own: Wine's profile functions remember a file's
+        // encoding by its name.
+        ++number;
+        const CString path = (*m_folder)(CString("round") + std::to_string(number).c_str() + ".dorv"),
+                      expected = (*m_folder)(CString("expected") + std::to_string(number).c_str() + ".dorv");
+        MakeProfileFile(path, c.mark, c.before);
+        MakeProfileFile(expected, c.savedMark, c.after);
         ASSERT_TRUE(Doc()->OpenPlugIn(path));
-        EXPECT_EQ(List()->GetRowCount(), 1) << encoding.name;
+        EXPECT_EQ(List()->GetRowCount(), 1);
+        EXPECT_TRUE(Form()->GetField(CCorvaletView::FIELD_NAME).Wide() == c.before[0][2]);
+        AddRow("C:\\New", "File", "Delete", "n.txt");
+        if (c.description) {
+            ::SetWindowTextW(Form()->DescriptionEdit().m_hWnd, c.description);
+        }
+        Doc()->OnFileSave();
+        EXPECT_TRUE(m_asker.asked.empty());
+        EXPECT_EQ(FileText(path), FileText(expected));
+    }
+}
+
+// A save writes the file that the document's path leads to and leaves it
+// what it was: a hidden file stays hidden, every name of a file with hard
+// links sees the new content, a link still leads to its file, which holds
+// it; nothing is left beside them.
+TEST_F(CorvaletTest, ASaveWritesTheFileThePathLeadsToAndKeepsWhatItIs)
+{
+    const CString fixture = ProgramFolder() + "\\corvaletlinks";
+    const CString hidden = (*m_folder)("hidden.dorv"), linked = (*m_folder)("linked.dorv"),
+                  otherName = (*m_folder)("other name.dorv");
+    const struct
+    {
+        const char* name;
+        CString opened;
+        CString seen; // the name that must see the new content
+    } cases[] = {
+        {"hidden", hidden, hidden},
+        {"hard link", linked, otherName},
+        {"link to a file", fixture + "\\tree\\filelink", fixture + "\\outside\\keep.txt"},
+    };
+    const char* const original = "[General]\r\nName=kept\r\n";
+    StartApp();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.opened.Find("corvaletlinks") >= 0 && GetFileAttributesA(c.opened) == INVALID_FILE_ATTRIBUTES)
+            continue; // the link fixture is made by ctest
+        ASSERT_TRUE(WriteFileText(c.seen == otherName ? c.opened : c.seen, original));
+        if (c.seen == otherName) {
+            ASSERT_TRUE(CreateHardLinkA(otherName, linked, nullptr));
+        }
+        if (c.seen == hidden) {
+            ASSERT_TRUE(SetFileAttributesA(hidden, FILE_ATTRIBUTE_HIDDEN));
+        }
+        ASSERT_TRUE(Doc()->OpenPlugIn(c.opened));
         AddRow("C:\\New", "File", "Delete", "n.txt");
         Doc()->OnFileSave();
-        const std::string saved = FileText(path);
-        EXPECT_EQ(saved.find(encoding.encode(L"\xFEFF")), 0u) << encoding.name;
-        for (const std::wstring& entry : unshown)
-            EXPECT_NE(saved.find(encoding.encode(L"=" + entry + L"\r\n")), std::string::npos) << encoding.name;
+        EXPECT_TRUE(m_asker.asked.empty());
+        EXPECT_EQ(ReadPluginEntries(c.seen).size(), 1u);
+        EXPECT_EQ(ReadPluginEntries(c.opened).size(), 1u);
+        EXPECT_EQ(ReadPluginGeneral(c.seen, "Name"), "kept");
+        if (c.seen == hidden) {
+            EXPECT_NE(GetFileAttributesA(hidden) & FILE_ATTRIBUTE_HIDDEN, 0u);
+        }
+        CFileFind beside;
+        EXPECT_FALSE(beside.FindFile(c.seen.Left(c.seen.ReverseFind('\\')) + "\\*.tmp"));
     }
 }
 

@@ -143,11 +143,14 @@ TEST_F(CorvaletTest, PropertiesEditsTheSelectedRowAndOkKeepsIt)
     EXPECT_EQ(List()->GetRow(0).kind, "File");
 }
 
+// An OK that changes nothing, or is refused, adds no row and leaves no
+// modified mark; a typed path the code page cannot carry is refused, never
+// taken as its look-alike (another file).
 TEST_F(CorvaletTest, NothingChangedLeavesNoModifiedMark)
 {
     StartApp();
     AddRow("C:\\Data", "File", "Delete", "a.txt");
-    auto runEditor = [&](bool editMode, const char* path) {
+    auto runEditor = [&](bool editMode, const wchar_t* path) {
         CEditorDlg editor(m_frame);
         editor.m_pList = List();
         editor.m_bEditMode = editMode;
@@ -157,8 +160,10 @@ TEST_F(CorvaletTest, NothingChangedLeavesNoModifiedMark)
         editor.m_strRowAction = "Delete";
         editor.m_strRowDetail = "a.txt";
         ASSERT_TRUE(editor.Create(CEditorDlg::IDD, m_frame));
-        if (path)
-            editor.SetDlgItemText(IDC_PATH, path);
+        if (path) {
+            ::SetDlgItemTextW(editor.m_hWnd, IDC_PATH, path);
+            ::CheckDlgButton(editor.m_hWnd, IDC_DELFILE, BST_CHECKED);
+        }
         editor.OnOK();
         if (editor.m_hWnd)
             editor.DestroyWindow();
@@ -167,23 +172,33 @@ TEST_F(CorvaletTest, NothingChangedLeavesNoModifiedMark)
     {
         const char* what;
         std::function<void()> act;
+        const char* shown; // the message shown, [Holberin] or [General]
     } cases[] = {
-        {"unchanged OK", [&] { runEditor(true, nullptr); }},
-        {"refused OK", [&] { runEditor(false, ""); }},
+        {"unchanged OK", [&] { runEditor(true, nullptr); }, nullptr},
+        {"refused OK", [&] { runEditor(false, L""); }, "42000"},
+        {"L-stroke path", [&] { runEditor(false, L"C:\\x2\\\u0141\u00f3d\u017a.txt"); }, "22920"},
+        {"CJK path", [&] { runEditor(false, L"C:\\x2\\\u65e5\u672c.txt"); }, "22920"},
         {"empty Delete",
          [&] {
              List()->GetListCtrl().SetItemState(-1, 0, LVIS_SELECTED);
              m_asker.answers = {IDYES};
              PressKey(List()->m_hWnd, VK_DELETE, false);
-             EXPECT_TRUE(m_asker.Showed("Holberin", "22670"));
-         }},
+         },
+         "22670"},
     };
     for (const auto& c : cases) {
         m_frame->SetModified(FALSE);
+        m_asker.asked.clear();
         c.act();
         EXPECT_EQ(Title().Find('*'), -1) << c.what;
         EXPECT_EQ(List()->GetRowCount(), 1) << c.what;
+        if (c.shown) {
+            EXPECT_TRUE(m_asker.Showed("Holberin", c.shown) || m_asker.Showed("General", c.shown)) << c.what;
+        } else {
+            EXPECT_TRUE(m_asker.asked.empty()) << c.what;
+        }
     }
+    EXPECT_EQ(List()->GetRow(0).path, "C:\\Data");
 }
 
 TEST_F(CorvaletTest, TheEditorShowsTheKindsControlsAndMakesAPicture)
