@@ -473,6 +473,8 @@ bool IsWhereItsPathSays(const std::wstring& place, const CString& canonical)
 
 } // namespace
 
+std::wstring FinalPathOfHandle(HANDLE handle) { return FinalPathOf(handle, PlaceOf(handle)); }
+
 FileVerdict OpenFileForAction(const CString& canonical, DWORD access, DWORD share, DWORD flags, FileLinks links,
                               CHandle& file, FileOpenCall open)
 {

@@ -171,6 +171,10 @@ typedef HANDLE(WINAPI* FileOpenCall)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES
 FileVerdict OpenFileForAction(const CString& canonical, DWORD access, DWORD share, DWORD flags, FileLinks links,
                               CHandle& file, FileOpenCall open = nullptr);
 
+// Where the open file or folder lies in Win32 form ("C:\...",
+// "\\server\share\..."), links resolved; "" when the system does not say.
+std::wstring FinalPathOfHandle(HANDLE handle);
+
 // Deletes the file through its handle (opened with DELETE access).
 bool DeleteThroughHandle(HANDLE file);
 

@@ -591,28 +591,6 @@ struct CSaveTarget
     DWORD names;         // how many names (hard links) its content has; 0 for a new file
 };
 
-// Where the open file lies, links resolved, without "\\?\"; "" where the
-// system does not say (before Vista, which has no links to files).
-std::wstring FinalPathOfFile(HANDLE file)
-{
-    typedef DWORD(WINAPI * FinalPathCall)(HANDLE, LPWSTR, DWORD, DWORD);
-    static const FinalPathCall finalPath = FwLateProc<FinalPathCall>("kernel32.dll", "GetFinalPathNameByHandleW");
-    if (finalPath == nullptr)
-        return std::wstring();
-    std::vector<wchar_t> buffer(MAX_PATH);
-    DWORD length = finalPath(file, buffer.data(), (DWORD)buffer.size(), 0);
-    if (length >= buffer.size()) {
-        buffer.resize(length + 1);
-        length = finalPath(file, buffer.data(), (DWORD)buffer.size(), 0);
-    }
-    if (length == 0 || length >= buffer.size())
-        return std::wstring();
-    const std::wstring path(buffer.data(), length);
-    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0)
-        return L"\\\\" + path.substr(8);
-    return path.compare(0, 4, L"\\\\?\\") == 0 ? path.substr(4) : path;
-}
-
 // The file a save of the path replaces: the one the path opens now.
 DWORD FindSaveTarget(const char* path, CSaveTarget& target)
 {
@@ -638,7 +616,7 @@ DWORD FindSaveTarget(const char* path, CSaveTarget& target)
             return FailedCallError();
         target.attributes = info.dwFileAttributes;
         target.names = info.nNumberOfLinks;
-        const std::wstring final = FinalPathOfFile(file);
+        const std::wstring final = FinalPathOfHandle(file);
         if (!final.empty())
             target.path = final;
     } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
