@@ -52,3 +52,15 @@ bool IsSameAsShown(const CPluginFingerprint& shown, const CPluginFingerprint& no
     return shown.known && now.known && shown.size == now.size && shown.writeTime == now.writeTime &&
            (!shown.hashed || !now.hashed || shown.hash == now.hash);
 }
+
+CPluginFingerprint FilledPluginFingerprint(const char* path, const CPluginFingerprint& listed, bool ticked,
+                                           const CPluginFingerprint* shown)
+{
+    // The earlier hash stands for what the user saw: a rewrite that kept size
+    // and time must still count as a change at the run.
+    if (shown && shown->hashed && IsSameAsShown(*shown, listed))
+        return *shown;
+    // A ticked plug-in may run without a tick or a preview first. Hashed from
+    // its bytes: the fill's profile reads may answer from a copy in memory.
+    return ticked ? TakePluginFingerprint(path) : listed;
+}
