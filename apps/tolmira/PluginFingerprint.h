@@ -25,3 +25,10 @@ CPluginFingerprint ListedPluginFingerprint(ULONGLONG size, const FILETIME& write
 // now is the file as shown: both known, the same size and time, and the same
 // hash where both have one.
 bool IsSameAsShown(const CPluginFingerprint& shown, const CPluginFingerprint& now);
+
+// What a fill of the list takes as the file shown, listed with the size and
+// time found: a hash taken before (shown, may be null) while the file keeps
+// that size and time; else, for a ticked plug-in, the file now with its hash;
+// else the listing.
+CPluginFingerprint FilledPluginFingerprint(const char* path, const CPluginFingerprint& listed, bool ticked,
+                                           const CPluginFingerprint* shown);

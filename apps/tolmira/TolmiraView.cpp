@@ -164,7 +164,8 @@ struct CTolmiraView::CRefill
     CPluginStateSection ticks;
 };
 
-std::vector<CListedPlugin> CTolmiraView::ReadListedPlugins(const CPluginListQuery& query)
+std::vector<CListedPlugin> CTolmiraView::ReadListedPlugins(const CPluginListQuery& query,
+                                                           const std::map<CString, CPluginFingerprint>& shown)
 {
     const CRefill refill(query.statePath);
     std::vector<CListedPlugin> rows;
@@ -181,7 +182,10 @@ std::vector<CListedPlugin> CTolmiraView::ReadListedPlugins(const CPluginListQuer
                 AddPlugin(finder.GetFilePath(), query, refill, row)) {
                 FILETIME written = {};
                 finder.GetLastWriteTime(&written);
-                row.fingerprint = ListedPluginFingerprint(finder.GetLength(), written);
+                const auto before = shown.find(row.texts[COLUMN_PATH]);
+                row.fingerprint =
+                    FilledPluginFingerprint(row.texts[COLUMN_PATH], ListedPluginFingerprint(finder.GetLength(), written),
+                                            row.ticked != FALSE, before != shown.end() ? &before->second : nullptr);
                 rows.push_back(std::move(row));
             }
         }
@@ -202,7 +206,7 @@ void CTolmiraView::RefreshPluginList()
     std::vector<CListedPlugin> rows;
     CTolmiraApp* app = dynamic_cast<CTolmiraApp*>(AfxGetApp());
     if (!app || !app->TakeFirstPlugins(query, rows))
-        rows = ReadListedPlugins(query);
+        rows = ReadListedPlugins(query, m_shown);
     // The rows follow the sort that the header's arrow shows; sorted before
     // they go in, in the order a sort of the list would give them.
     if (m_sortColumn >= 0 && m_sortColumn < COLUMN_COUNT)

@@ -22,7 +22,7 @@ extern PFN_TOLMIRA_RUN_OBSERVER g_pfnTolmiraRunObserver;
 enum { COLUMN_NAME = 0, COLUMN_DESCRIPTION, COLUMN_VERSION, COLUMN_PROVIDER, COLUMN_PATH, COLUMN_COUNT };
 
 // A plug-in that the list shows: the texts of its row, its tick, and the
-// file as the listing found it.
+// file as the fill took it (FilledPluginFingerprint).
 struct CListedPlugin
 {
     CString texts[COLUMN_COUNT];
@@ -96,9 +96,11 @@ public:
     afx_msg void OnDestroy();
 
     // The plug-ins a fill lists, in the order their folders give their
-    // files (the user's folder first; a file in both gives two rows). Touches
-    // nothing of a view, so it may run on any thread.
-    static std::vector<CListedPlugin> ReadListedPlugins(const CPluginListQuery& query);
+    // files (the user's folder first; a file in both gives two rows), with
+    // the files as shown before by path. Touches nothing of a view, so it may
+    // run on any thread.
+    static std::vector<CListedPlugin> ReadListedPlugins(const CPluginListQuery& query,
+                                                        const std::map<CString, CPluginFingerprint>& shown = {});
 
 protected:
     struct CRefill;
@@ -128,7 +130,8 @@ protected:
     BOOL m_viewAll; // the view-all switch as read at the last refill
     HWND m_searchDialog;
     // Each listed file as the fill or the preview saw it, by its path
-    // (hashed once a row is ticked or previewed).
+    // (hashed once a row is ticked or previewed; a refill keeps a hash while
+    // the file keeps its size and time).
     std::map<CString, CPluginFingerprint> m_shown;
 
     DECLARE_MESSAGE_MAP()

@@ -988,7 +988,9 @@ TEST_F(TolmiraTest, APluginThatEmptiesItsOwnFileFirstStillRunsItsLaterEntries)
 
 // What the list or the preview showed is what runs: a plug-in file changed
 // since then runs only after the preview showed it again, and one changed
-// during the run (by a plug-in before it) does not run at all.
+// during the run (by a plug-in before it) does not run at all. A rewrite that
+// keeps size and time counts, however the row came to be ticked, also across
+// a refill.
 TEST_F(TolmiraTest, APluginChangedSinceItWasShownRunsOnlyOnceShownAgain)
 {
     CScratchFolder work("tolmira-shown");
@@ -997,36 +999,63 @@ TEST_F(TolmiraTest, APluginChangedSinceItWasShownRunsOnlyOnceShownAgain)
     auto entry = [&](const char* key, const char* name) { return CString(key) + "=" + work.Path() + ";Delete;" + name; };
     // The first plug-in also empties the later one's file.
     const CString emptyLater = CString("File1=") + UserPluginFolder() + ";DeleteContent;b-later.dorv";
-    const CString first = Plugin("a-first.dorv", "First", "", {"[Files]", entry("File0", "a.txt"), emptyLater});
     auto writeLater = [&] { return Plugin("b-later.dorv", "Later", "", {"[Files]", entry("File0", "c.txt")}); };
     const CString later = writeLater();
     for (const char* name : {"First", "Later"})
         WritePluginState("Installed", name, "yes");
     ASSERT_TRUE(StartApp());
-    Tick(RowOf("First"), true);
-    // Rewritten in place with the same size and time, naming another file,
-    // as a copy or an editor may leave it.
+    const struct
     {
-        std::vector<char> bytes = ReadFileBytes(first);
-        std::string text(bytes.begin(), bytes.end());
-        text.replace(text.find("a.txt"), 5, "b.txt");
-        CHandle file(CreateFileA(first, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-        FILETIME time;
-        GetFileTime(file, nullptr, nullptr, &time);
-        DWORD written = 0;
-        WriteFile(file, text.data(), (DWORD)text.size(), &written, nullptr);
-        SetFileTime(file, nullptr, nullptr, &time);
-    }
+        const char* what;
+        bool tickedByFill; // by the state file, else by hand
+        bool previewed;
+        bool refilled; // after the rewrite
+    } cases[] = {
+        {"ticked by hand", false, false, false},
+        {"ticked by the fill", true, false, false},
+        {"ticked by the fill, refilled", true, false, true},
+        {"previewed, refilled", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileText(work("b.txt"), "x");
+        g_steps.clear();
+        const CString first = Plugin("a-first.dorv", "First", "", {"[Files]", entry("File0", "a.txt"), emptyLater});
+        WritePluginState("Selection", "First", c.tickedByFill ? "yes" : "no");
+        Command(ID_REFRESH);
+        if (!c.tickedByFill)
+            Tick(RowOf("First"), true);
+        ASSERT_TRUE(View()->IsRowTicked(RowOf("First")));
+        if (c.previewed) {
+            ASSERT_TRUE(DriveModal(
+                "Preview-T", [&] { Command(ID_EXECUTE_PREVIEW); },
+                [](HWND preview) { PostMessageA(preview, WM_COMMAND, IDOK, 0); }));
+        }
+        // Rewritten in place with the same size and time, naming another
+        // file, as a copy or an editor may leave it.
+        {
+            std::vector<char> bytes = ReadFileBytes(first);
+            std::string text(bytes.begin(), bytes.end());
+            text.replace(text.find("a.txt"), 5, "b.txt");
+            CHandle file(CreateFileA(first, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            FILETIME time;
+            GetFileTime(file, nullptr, nullptr, &time);
+            DWORD written = 0;
+            WriteFile(file, text.data(), (DWORD)text.size(), &written, nullptr);
+            SetFileTime(file, nullptr, nullptr, &time);
+        }
+        if (c.refilled)
+            Command(ID_REFRESH);
 
-    {
         // Told, and declined: nothing runs.
         CDialogCatcher no(IDNO);
         Command(ID_EXECUTE_NOW);
         ASSERT_TRUE(no.WaitFor(1));
         EXPECT_NE(Str(no.Boxes()[0].text).find("Changed-T"), std::string::npos);
         EXPECT_NE(Str(no.Boxes()[0].text).find(Str(first)), std::string::npos);
+        EXPECT_TRUE(g_steps.empty());
+        EXPECT_TRUE(FileExists(work("b.txt")));
     }
-    EXPECT_TRUE(g_steps.empty());
     // Shown again and confirmed: what the preview showed runs.
     std::vector<std::string> asked = DriveModalAnswering(
         "Preview-T", IDYES, [&] { Command(ID_EXECUTE_NOW); },
