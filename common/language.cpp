@@ -188,7 +188,17 @@ CLngTexts& Texts()
 
 } // namespace
 
-CString GetLngPath() { return GetIniString("Pirt", "LngPath", INI_PIRT); }
+CString GetLngPath()
+{
+    // A module's first read of the choice is its start: a choice left naming
+    // the folder the program was moved from is made again here.
+    static bool s_started = false;
+    if (!s_started) {
+        s_started = true;
+        RenewLanguageChoice();
+    }
+    return GetIniString("Pirt", "LngPath", INI_PIRT);
+}
 
 CString GetChosenLanguage() { return GetIniString("Pirt", "Language", INI_PIRT); }
 

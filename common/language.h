@@ -3,7 +3,8 @@
 #pragma once
 #include "fw/framework.h"
 
-// [Pirt] LngPath of the suite INI, "" when absent.
+// [Pirt] LngPath of the suite INI, "" when absent. The module's first call
+// renews a choice that names no file (RenewLanguageChoice).
 CString GetLngPath();
 
 // [Pirt] Language of the suite INI: the name of the chosen language, ""

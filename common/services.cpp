@@ -412,10 +412,24 @@ CString GetUserDataFolder(const char* tail)
     return appData + tail;
 }
 
-CString GetProgramSubfolder(const char* tail)
+namespace {
+
+// The program folder as the base of its sub-folders: an absolute path, or
+// the "X:" of a program at a drive root; "" when it cannot be found.
+CString ProgramFolderBase()
 {
     const CString program = GetAppPath();
-    return IsAbsolutePathText(program) ? program + tail : CString();
+    const bool driveRoot = program.GetLength() == 2 && IsDriveLetter(program[0]) && program[1] == ':';
+    return driveRoot || IsAbsolutePathText(program) ? program : CString();
+}
+
+} // namespace
+
+CString GetProgramSubfolder(const char* tail)
+{
+    ASSERT(tail != nullptr && IsPathSeparator(tail[0]));
+    const CString program = ProgramFolderBase();
+    return program.IsEmpty() ? CString() : program + tail;
 }
 
 CString GetDataRoot() { return GetUserDataFolder(PIRT_DATA_ROOT_TAIL); }
@@ -439,7 +453,50 @@ int IsGermanLangId(LANGID langId)
     }
 }
 
-void InitUserData() { SeedUserData(GetAppPath(), GetUserDefaultLangID()); }
+namespace {
+
+CString StoredChoice(const CString& ini, const char* key)
+{
+    char value[MAX_PATH + 1] = "";
+    GetPrivateProfileStringA("Pirt", key, "", value, sizeof(value), ini);
+    return UnescapePercent(value);
+}
+
+bool ChoiceNamesAFile(const CString& ini) { return FileExists(StoredChoice(ini, "LngPath")) != 0; }
+
+// The program's language file of that name ("German": its languages\German.lng)
+// when it exists; "" for a name that is no plain file name.
+CString ProgramLanguageFile(const CString& programFolder, const CString& name)
+{
+    if (programFolder.IsEmpty() || name.IsEmpty() || name[0] == '.' || name.FindOneOf("\\/:*?\"<>|") >= 0)
+        return CString();
+    const CString path = programFolder + "\\languages\\" + name + ".lng";
+    return FileExists(path) ? path : CString();
+}
+
+// Chooses the language file from the program folder: the stored language
+// when the folder has it (the user's choice outlives a move of the program
+// folder), else German for a German locale, else English; without either
+// the user is told.
+void ChooseLanguage(const CString& ini, const CString& programFolder, LANGID langId)
+{
+    CString language = StoredChoice(ini, "Language");
+    CString file = ProgramLanguageFile(programFolder, language);
+    if (file.IsEmpty() && IsGermanLangId(langId))
+        file = ProgramLanguageFile(programFolder, language = "German");
+    if (file.IsEmpty())
+        file = ProgramLanguageFile(programFolder, language = "English");
+    if (file.IsEmpty()) {
+        ShowNoLanguageMessage();
+        return;
+    }
+    WritePrivateProfileStringA("Pirt", "Language", EscapePercent(language), ini);
+    WritePrivateProfileStringA("Pirt", "LngPath", EscapePercent(file), ini);
+}
+
+} // namespace
+
+void InitUserData() { SeedUserData(ProgramFolderBase(), GetUserDefaultLangID()); }
 
 void SeedUserData(const CString& programFolder, LANGID langId)
 {
@@ -456,26 +513,28 @@ void SeedUserData(const CString& programFolder, LANGID langId)
 
     const CString root = GetDataRoot();
     // A file the user already has is never overwritten by its skeleton copy.
-    CopyTree(programFolder + "\\skel", root, 1, nullptr, nullptr, 1, true);
+    // An unknown program folder has no skeleton (nor languages) to offer.
+    if (!programFolder.IsEmpty())
+        CopyTree(programFolder + "\\skel", root, 1, nullptr, nullptr, 1, true);
 
     // The choice stays when it names a language file that still exists.
     const CString ini = GetIniPath(INI_PIRT);
-    char current[MAX_PATH + 1] = "";
-    GetPrivateProfileStringA("Pirt", "LngPath", "", current, sizeof(current), ini);
-    if (current[0] == '\0' || !FileExists(UnescapePercent(current))) {
+    if (!ChoiceNamesAFile(ini)) {
         CreateFullPath(root + "\\config");
-        const CString german = programFolder + "\\languages\\German.lng";
-        const CString english = programFolder + "\\languages\\English.lng";
-        if (IsGermanLangId(langId) && FileExists(german)) {
-            WritePrivateProfileStringA("Pirt", "Language", "German", ini);
-            WritePrivateProfileStringA("Pirt", "LngPath", EscapePercent(german), ini);
-        } else if (FileExists(english)) {
-            WritePrivateProfileStringA("Pirt", "Language", "English", ini);
-            WritePrivateProfileStringA("Pirt", "LngPath", EscapePercent(english), ini);
-        } else
-            ShowNoLanguageMessage();
+        ChooseLanguage(ini, programFolder, langId);
     }
     g_seeding = false;
+}
+
+void RenewLanguageChoice()
+{
+    const CString root = GetDataRoot();
+    if (root.IsEmpty() || g_seeding)
+        return;
+    // A missing suite INI is seeded at its first read, which chooses then.
+    const CString ini = root + "\\config" + IniFileOf(INI_PIRT);
+    if (FileExists(ini) && !ChoiceNamesAFile(ini))
+        ChooseLanguage(ini, ProgramFolderBase(), GetUserDefaultLangID());
 }
 
 CString GetIniPath(int index)

@@ -26,7 +26,7 @@ enum {
 };
 
 // Folder of the running executable (also when called inside a library),
-// without a trailing backslash.
+// without a trailing backslash: a program at a drive root gives "X:".
 CString GetAppPath();
 
 // 1 when the path opens as an existing file; a folder never counts.
@@ -152,7 +152,9 @@ AppDataProbe SetAppDataProbe(AppDataProbe probe);
 // built on "" (the root of the current drive).
 CString GetUserDataFolder(const char* tail);
 
-// The program folder + tail, or "" when the program folder cannot be found.
+// The program folder + tail (beginning with a backslash; a program at a
+// drive root gives "X:" + tail), or "" when the program folder cannot be
+// found.
 CString GetProgramSubfolder(const char* tail);
 
 // Application-data folder + this deliverable's data root tail; "" (and the
@@ -161,11 +163,18 @@ CString GetDataRoot();
 
 // First-run seeding: fills the data root from the program folder's skel
 // folder (files the user already has are kept) and chooses the language when
-// none (or a missing file) is chosen yet.
+// none (or a missing file) is chosen yet: the language stored before when the
+// program's languages folder has its file, else by the user's locale.
 void InitUserData();
 
-// The seeding with the program folder and the user's language id given.
+// The seeding with the program folder ("" when unknown: nothing to copy or
+// choose) and the user's language id given.
 void SeedUserData(const CString& programFolder, LANGID langId);
+
+// A module's start: when the suite INI's language choice names no file (the
+// program folder was moved or installed elsewhere), the choice is made again
+// as the seeding makes it, keeping the language the user chose.
+void RenewLanguageChoice();
 
 // 1 for the German locales (Germany, Switzerland, Austria, Luxembourg,
 // Liechtenstein).

@@ -480,25 +480,32 @@ void CTolmiraView::OnImport()
 
 void CTolmiraView::ImportFiles(const std::vector<CString>& chosen)
 {
-    CString folder = ProgramPluginFolder();
+    // What could not be copied, each with the system's reason: one message
+    // after the import, not one per file.
+    CString failures;
+    const CString folder = ProgramPluginFolder();
     if (folder.IsEmpty())
-        return;
-    CreateFullPath(folder);
-    for (const CString& source : chosen) {
-        int slash = source.ReverseFind('\\');
-        CString destination = folder + source.Mid(slash < 0 ? 0 : slash);
-        if (slash < 0)
-            destination = folder + "\\" + source;
-        CFileFind existing;
-        BOOL exists = existing.FindFile(destination);
-        existing.Close();
-        if (!exists) {
-            ::CopyFileA(source, destination, FALSE);
-            continue;
+        failures = "\n\n" + GetLngString("Farnoch", "24620");
+    else if (!CreateFullPath(folder))
+        failures = "\n\n" + folder + "\n" + SystemErrorText(::GetLastError());
+    else {
+        for (const CString& source : chosen) {
+            int slash = source.ReverseFind('\\');
+            CString destination = folder + source.Mid(slash < 0 ? 0 : slash);
+            if (slash < 0)
+                destination = folder + "\\" + source;
+            CFileFind existing;
+            BOOL exists = existing.FindFile(destination);
+            existing.Close();
+            if (exists && ::MessageBoxA(m_hWnd, GetLngString("Farnoch", "24600"), destination,
+                                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+                continue;
+            if (!::CopyFileA(source, destination, FALSE))
+                failures += "\n\n" + destination + "\n" + SystemErrorText(::GetLastError());
         }
-        if (::MessageBoxA(m_hWnd, GetLngString("Farnoch", "24600"), destination, MB_YESNO | MB_ICONQUESTION) == IDYES)
-            ::CopyFileA(source, destination, FALSE);
     }
+    if (!failures.IsEmpty())
+        ::MessageBoxA(m_hWnd, GetLngString("Farnoch", "24610") + failures, AppTitle(), MB_OK | MB_ICONEXCLAMATION);
     RefreshPluginList();
 }
 

@@ -403,11 +403,53 @@ TEST(Seeding, ReseedingKeepsUserFilesAndLanguageChoice)
     EXPECT_STREQ("user", IniValue(brisvane, "Preferences", "A"));
     EXPECT_STREQ("German", IniValue(SuiteIni(), "Pirt", "Language"));
 
+    // The program folder moved: the chosen language comes from its new place,
+    // whatever the locale; a stored name that is a path names no language.
+    const struct
+    {
+        const char* language;
+        const char* chosen;
+    } moves[] = {{"..\\languages\\German", "English"}, {"German", "German"}};
+    for (const auto& m : moves) {
+        WritePrivateProfileStringA("Pirt", "Language", m.language, SuiteIni());
+        WritePrivateProfileStringA("Pirt", "LngPath", program.folder("moved\\German.lng"), SuiteIni());
+        SeedUserData(program.folder.Path(), 1033);
+        EXPECT_STREQ(m.chosen, IniValue(SuiteIni(), "Pirt", "Language")) << m.language;
+        EXPECT_STREQ(program.Language(m.chosen), IniValue(SuiteIni(), "Pirt", "LngPath")) << m.language;
+    }
+
     // A choice naming a file that is gone is made again.
     DeleteFileA(program.Language("German"));
     SeedUserData(program.folder.Path(), 1031);
     EXPECT_STREQ("English", IniValue(SuiteIni(), "Pirt", "Language"));
     EXPECT_STREQ(program.Language("English"), IniValue(SuiteIni(), "Pirt", "LngPath"));
+}
+
+// A program folder that cannot be found (a module path too long to read) has
+// nothing to offer: its skeleton and languages are not looked for at the
+// root of the current drive instead.
+TEST(Seeding, AnUnknownProgramFolderOffersNothing)
+{
+    char current[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, current);
+    const CString root = CString(current).Left(3);
+    ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(root + "skel"));
+    ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(root + "languages"));
+    CreateFullPath(root + "skel\\config");
+    CreateFullPath(root + "languages");
+    WriteFileText(root + "skel\\config\\Pirt.ini", "[Pirt]\r\nOverwritePasses=3\r\n");
+    WriteFileText(root + "languages\\English.lng", "[Information]\r\nLanguage=English\r\n");
+
+    ResetDataRoots();
+    {
+        CDialogCatcher catcher(IDOK);
+        SeedUserData("", 1033);
+        EXPECT_TRUE(catcher.WaitFor(1));
+    }
+    EXPECT_STREQ("", IniValue(SuiteIni(), "Pirt", "OverwritePasses"));
+    EXPECT_STREQ("", IniValue(SuiteIni(), "Pirt", "LngPath"));
+    DeleteTree(root + "skel");
+    DeleteTree(root + "languages");
 }
 
 TEST(Seeding, SkeletonWithoutSuiteIniDoesNotRecurse)

@@ -44,10 +44,15 @@ public:
         CWinApp::InitInstance();
         return initResult;
     }
+    // Set when the loop has done its idle work and waits for input.
+    HANDLE idleDone = nullptr;
     BOOL OnIdle(LONG lCount) override
     {
         ++idles;
-        return CWinApp::OnIdle(lCount);
+        const BOOL more = CWinApp::OnIdle(lCount);
+        if (!more && idleDone)
+            SetEvent(idleDone);
+        return more;
     }
     int ExitInstance() override { return CWinApp::ExitInstance() + 1000; }
     afx_msg void OnAppCmd() { ++g_appCommands; }
@@ -221,19 +226,22 @@ struct KeyScript
 {
     HWND list, bar;
     DWORD loopThread;
+    HANDLE idleDone;
     BOOL enabledBefore = -1, enabledAfter = -1;
 };
 
-// From another thread, while the program's loop waits for input: one arrow
-// key (no character follows it), the button's state before and after it, then
-// the end of the loop.
+// From another thread, each time the program's loop has done its idle work
+// and waits for input: the button's state, then one arrow key (no character
+// follows it); the state again after the idle work it brings; then the end
+// of the loop. An idle update that never comes leaves the state as before.
 DWORD WINAPI PressDownOnce(LPVOID p)
 {
     KeyScript* s = (KeyScript*)p;
-    Sleep(300);
+    WaitForSingleObject(s->idleDone, 5000);
     s->enabledBefore = (BOOL)SendMessageA(s->bar, TB_ISBUTTONENABLED, ID_PROPERTIES_CMD, 0);
+    ResetEvent(s->idleDone);
     PostMessageA(s->list, WM_KEYDOWN, VK_DOWN, 0x01500001);
-    Sleep(300);
+    WaitForSingleObject(s->idleDone, 5000);
     s->enabledAfter = (BOOL)SendMessageA(s->bar, TB_ISBUTTONENABLED, ID_PROPERTIES_CMD, 0);
     PostThreadMessageA(s->loopThread, WM_QUIT, 0, 0);
     return 0;
@@ -263,7 +271,9 @@ TEST(CWinAppTest, ALoneKeyPressBringsAnIdleUpdate)
     // What the loop saw last is a mouse move, which restarts nothing.
     PostMessageA(f->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
 
-    KeyScript script = {f->m_list.m_hWnd, f->m_bar.m_hWnd, GetCurrentThreadId()};
+    CHandle idleDone(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    app.idleDone = idleDone;
+    KeyScript script = {f->m_list.m_hWnd, f->m_bar.m_hWnd, GetCurrentThreadId(), idleDone};
     CHandle th(CreateThread(nullptr, 0, PressDownOnce, &script, 0, nullptr));
     app.Run();
     WaitForSingleObject(th, 5000);

@@ -82,10 +82,14 @@ std::vector<std::string> Faults(const std::vector<Item>& items)
 
 std::vector<std::string> AccessKeyFaults(HWND window, const std::vector<std::string>& menuBar)
 {
+    if (!::IsWindow(window))
+        return {"no window to check"};
     std::vector<Item> items;
     for (const std::string& text : menuBar)
         items.push_back({"menu-bar item \"" + text + "\"", FwAccessKeyOf(text.c_str()), true});
     CollectControls(window, items);
+    if (items.empty())
+        return {"window \"" + WindowText(window) + "\" shows nothing to check"};
     return Faults(items);
 }
 
@@ -99,6 +103,8 @@ std::vector<std::string> MenuItemTexts(HMENU menu, const MenuTextOf& textOf)
 
 std::vector<std::string> MenuAccessKeyFaults(HMENU menu, const MenuTextOf& textOf)
 {
+    if (!::IsMenu(menu))
+        return {"no menu to check"};
     std::vector<Item> items;
     std::vector<std::string> faults;
     for (int i = 0, n = ::GetMenuItemCount(menu); i < n; ++i) {
@@ -115,7 +121,8 @@ std::vector<std::string> MenuAccessKeyFaults(HMENU menu, const MenuTextOf& textO
             faults.insert(faults.end(), below.begin(), below.end());
         }
     }
-    std::vector<std::string> here = Faults(items);
+    std::vector<std::string> here =
+        items.empty() ? std::vector<std::string>{"a menu has no item to check"} : Faults(items);
     faults.insert(faults.begin(), here.begin(), here.end());
     return faults;
 }

@@ -1046,3 +1046,41 @@ TEST_F(BrisvaneTest, TheKeyboardIsInTheListAtStartAndAfterEachDialog)
         EXPECT_EQ(list, GetFocus()) << command;
     }
 }
+
+// The program folder moved (or installed elsewhere): the stored choice names
+// the language file of the old place. Brisvane.exe itself, started from its
+// folder, chooses again from its own languages at its start, keeping German.
+TEST(BrisvaneStart, AfterTheProgramFolderMovedItShowsItsTexts)
+{
+    ResetDataRoots();
+    const CString ini = GetIniPath(INI_PIRT); // a whole seeded profile: nothing to seed at the start
+    char bin[MAX_PATH] = "";
+    GetFullPathNameA(ProgramFolder() + "\\..\\bin", MAX_PATH, bin, nullptr);
+    const CString german = CString(bin) + "\\languages\\German.lng";
+    char title[256] = "";
+    GetPrivateProfileStringA("General", "20050", "", title, sizeof(title), german);
+    ASSERT_STRNE("", title);
+    WritePrivateProfileStringA("Pirt", "Language", "German", ini);
+    WritePrivateProfileStringA("Pirt", "LngPath", ProgramFolder() + "\\moved-away\\languages\\German.lng", ini);
+
+    CString command = CString("\"") + bin + "\\Brisvane.exe\"";
+    STARTUPINFOA si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, command.GetBuffer(0), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    command.ReleaseBuffer();
+    CHandle process(pi.hProcess), thread(pi.hThread);
+    std::string shown = "<no window>";
+    for (int i = 0; i < 300 && shown == "<no window>" && WaitForSingleObject(process, 100) == WAIT_TIMEOUT; ++i) {
+        for (HWND window : VisibleThreadWindows(pi.dwThreadId)) {
+            shown = WindowText(window);
+            PostMessageA(window, WM_CLOSE, 0, 0);
+            break;
+        }
+    }
+    if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0)
+        TerminateProcess(process, 1);
+    EXPECT_EQ(title, shown);
+    EXPECT_EQ("German", IniFileValue(ini, "Pirt", "Language"));
+    EXPECT_EQ(Str(german), IniFileValue(ini, "Pirt", "LngPath"));
+    ResetDataRoots();
+}

@@ -38,6 +38,7 @@ const char* const kTestLanguage =
     "24410=NotInCodePage-T\r\n"
     "[Farnoch]\r\n"
     "24030=Provider-T\r\n24150=plug-ins-T\r\n25040=Confirm-T\r\n24100=DeleteAsk-T\r\n24600=Overwrite-T\r\n"
+    "24610=CannotCopy-T\r\n"
     "24140=NoBuilder-T\r\n25050=Changed-T\r\n25060=NotRun-T\r\n";
 
 std::string Str(const CString& s) { return std::string((const char*)s); }
@@ -1184,6 +1185,17 @@ TEST_F(TolmiraTest, DeleteImportAndTheBuilder)
     }
     EXPECT_EQ("Old", Str(ReadPluginGeneral(existing, "Name")));
     EXPECT_NE(-1, RowOf("New"));
+    // A copy that fails says which file and why, after the import.
+    {
+        CHandle held(CreateFileA(existing, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held.IsValid());
+        CDialogCatcher yes(IDYES);
+        View()->ImportFiles({source("o.dorv"), source("n.dorv")});
+        ASSERT_TRUE(yes.WaitFor(3));
+        EXPECT_EQ("CannotCopy-T\n\n" + Str(existing) + "\n" + Str(SystemErrorText(ERROR_SHARING_VIOLATION)),
+                  Str(yes.Boxes()[2].text));
+    }
+    EXPECT_EQ("Old", Str(ReadPluginGeneral(existing, "Name")));
     {
         CDialogCatcher yes(IDYES);
         View()->ImportFiles({source("o.dorv")});
