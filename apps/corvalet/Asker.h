@@ -2,6 +2,7 @@
 // through one asker, so the tests can answer them from a script.
 #pragma once
 #include "fw/framework.h"
+#include <string>
 
 class CAsker
 {
@@ -9,12 +10,16 @@ public:
     virtual ~CAsker() {}
     // A message box on owner (may be NULL); returns IDYES, IDNO, IDCANCEL, IDOK.
     virtual int Ask(HWND owner, const CString& text, const CString& caption, UINT type);
-    // The open dialog; FALSE when cancelled.
-    virtual BOOL ChooseOpenFile(HWND owner, const CString& filter, CString& path);
-    // An open dialog for any file (the item editor's browse); FALSE when cancelled.
-    virtual BOOL ChooseAnyFile(HWND owner, const CString& filter, CString& path);
-    // The save dialog starting in folder; FALSE when cancelled.
-    virtual BOOL ChooseSaveFile(HWND owner, const CString& filter, const CString& folder, CString& path);
+    // The dialogs below give the chosen path in UTF-16 exactly as picked;
+    // FALSE when cancelled.
+    // The open dialog.
+    virtual BOOL ChooseOpenFile(HWND owner, const CString& filter, std::wstring& path);
+    // An open dialog for any file (the item editor's browse).
+    virtual BOOL ChooseAnyFile(HWND owner, const CString& filter, std::wstring& path);
+    // The save dialog starting in folder.
+    virtual BOOL ChooseSaveFile(HWND owner, const CString& filter, const CString& folder, std::wstring& path);
+    // The folder browser (the item editor's browse), title above its tree.
+    virtual BOOL ChooseFolder(HWND owner, const CString& title, std::wstring& path);
 };
 
 // The asker in use (the real dialogs unless a test set another).
@@ -25,3 +30,8 @@ void SetAsker(CAsker* asker);
 // A language text shown in a message box through the asker, captioned with
 // the program's name unless another caption is given.
 int AskLng(HWND owner, const char* section, const char* key, UINT type, const CString& caption = CString());
+
+// A picked path as the builder's text. FALSE, after telling the user, when
+// the code page cannot carry it exactly: its look-alike would name another
+// file or folder.
+BOOL TakePickedPath(HWND owner, const std::wstring& picked, CString& path);

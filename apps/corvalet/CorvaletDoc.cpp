@@ -230,7 +230,9 @@ int CCorvaletDoc::SavePlugIn(BOOL bAskForFile)
 {
     CString path = m_strPlugInPath;
     if (bAskForFile || path.IsEmpty()) {
-        if (!GetAsker().ChooseSaveFile(OwnerWindow(), GetLngString("General", "40120"), GetPlugInFolder(), path))
+        std::wstring picked;
+        if (!GetAsker().ChooseSaveFile(OwnerWindow(), GetLngString("General", "40120"), GetPlugInFolder(), picked) ||
+            !TakePickedPath(OwnerWindow(), picked, path))
             return 0;
     }
     // Another builder or an editor may have written the file since it was
@@ -294,7 +296,9 @@ BOOL CCorvaletDoc::OpenPlugIn(const char* pszPath)
         return FALSE;
     m_bFileRead = TRUE;
     CString path = pszPath ? pszPath : "";
-    if (!pszPath && !GetAsker().ChooseOpenFile(OwnerWindow(), GetLngString("General", "40120"), path))
+    std::wstring picked;
+    if (!pszPath && (!GetAsker().ChooseOpenFile(OwnerWindow(), GetLngString("General", "40120"), picked) ||
+                     !TakePickedPath(OwnerWindow(), picked, path)))
         return FALSE;
     // The file read is the file a save replaces: never a relative name that
     // another current folder would resolve elsewhere. Only a plug-in file

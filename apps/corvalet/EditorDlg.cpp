@@ -9,9 +9,6 @@
 
 namespace {
 
-// BIF_STATUSTEXT, BIF_NEWDIALOGSTYLE and BIF_SHAREABLE.
-const UINT kFolderBrowseFlags = 0x8044;
-
 const int kFileControls[] = {IDC_DELFILE,     IDC_DELFILECONTENT, IDC_DELINISEC, IDC_SECTION_LABEL,
                              IDC_SECTIONNAME, IDC_KEY_LABEL,      IDC_KEYNAME};
 const int kFolderControls[] = {IDC_DELENTIREFOLDER, IDC_DELINDIR, IDC_DELINDIRCOMP, IDC_PATTERN};
@@ -212,21 +209,17 @@ void CEditorDlg::OnRadio(UINT) { UpdateEnabling(); }
 
 void CEditorDlg::OnChoosePath()
 {
-    CEditorState s = ReadState();
-    CString path;
-    switch (s.kind) {
+    const int kind = ReadState().kind;
+    std::wstring picked;
+    switch (kind) {
     case EDITOR_KIND_FILE:
-        if (!GetAsker().ChooseAnyFile(m_hWnd, GetLngString("General", "40100"), path))
+        if (!GetAsker().ChooseAnyFile(m_hWnd, GetLngString("General", "40100"), picked))
             return;
-        m_strFileName = path.Mid(path.ReverseFind('\\') + 1);
         break;
-    case EDITOR_KIND_FOLDER: {
-        CFolderDialog dlg(GetLngString("General", "42020"), kFolderBrowseFlags, this);
-        if (dlg.DoModal() != IDOK)
+    case EDITOR_KIND_FOLDER:
+        if (!GetAsker().ChooseFolder(m_hWnd, GetLngString("General", "42020"), picked))
             return;
-        path = dlg.GetPathName();
         break;
-    }
     default: {
         CRegEdit browser(this);
         if (browser.DoModal() != IDOK)
@@ -235,6 +228,11 @@ void CEditorDlg::OnChoosePath()
         return;
     }
     }
+    CString path;
+    if (!TakePickedPath(m_hWnd, picked, path))
+        return;
+    if (kind == EDITOR_KIND_FILE)
+        m_strFileName = path.Mid(path.ReverseFind('\\') + 1);
     SetDlgItemText(IDC_PATH, path);
 }
 

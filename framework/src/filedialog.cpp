@@ -3,6 +3,7 @@
 #include "fw/app.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -12,7 +13,38 @@ namespace {
 FARPROC ComDlgProc(const char* name) { return FwLateProc("comdlg32.dll", name); }
 
 typedef BOOL(WINAPI* FileDialogFn)(LPOPENFILENAMEA);
+typedef BOOL(WINAPI* WideFileDialogFn)(LPOPENFILENAMEW);
 typedef DWORD(WINAPI* ExtendedErrorFn)();
+
+std::wstring Widen(const char* text, int length)
+{
+    const int n = length > 0 ? ::MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0) : 0;
+    std::wstring wide((size_t)n, L'\0');
+    if (n > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, text, length, &wide[0], n);
+    return wide;
+}
+
+// A text of m_ofn in UTF-16, held by wide; null stays null.
+const wchar_t* WideField(const char* text, std::wstring& wide)
+{
+    if (text == nullptr)
+        return nullptr;
+    wide = Widen(text, lstrlenA(text));
+    return wide.c_str();
+}
+
+// A filter list ("Text\0*.txt\0\0") in UTF-16, held by wide with its closing NULs.
+const wchar_t* WideList(const char* list, std::wstring& wide)
+{
+    if (list == nullptr)
+        return nullptr;
+    const char* end = list;
+    while (end[0] != '\0' || end[1] != '\0')
+        ++end;
+    wide = Widen(list, (int)(end - list) + 2);
+    return wide.c_str();
+}
 
 } // namespace
 
@@ -55,19 +87,54 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const cha
 
 CFileDialog::~CFileDialog() {}
 
-INT_PTR CFileDialog::DoModal()
+void CFileDialog::TakeOwner()
 {
-    ASSERT(m_ofn.lpstrFile != nullptr && m_ofn.nMaxFile > 0);
     if (m_pParentWnd != nullptr)
         m_ofn.hwndOwner = SafeHwnd(m_pParentWnd);
     else if (m_ofn.hwndOwner == nullptr)
         m_ofn.hwndOwner = GetActiveWindow();
+}
+
+INT_PTR CFileDialog::DoModal()
+{
+    ASSERT(m_ofn.lpstrFile != nullptr && m_ofn.nMaxFile > 0);
+    TakeOwner();
     m_ofn.lCustData = reinterpret_cast<LPARAM>(this);
     FileDialogFn show =
         reinterpret_cast<FileDialogFn>(ComDlgProc(m_bOpenFileDialog ? "GetOpenFileNameA" : "GetSaveFileNameA"));
     BOOL ok = show != nullptr && show(&m_ofn);
     m_hWndDialog = nullptr;
     return ok ? IDOK : IDCANCEL;
+}
+
+INT_PTR CFileDialog::DoModalWide()
+{
+    ASSERT(m_ofn.lpstrFile != nullptr && m_ofn.nMaxFile > 0);
+    ASSERT((m_ofn.Flags & (OFN_ALLOWMULTISELECT | OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE)) == 0);
+    m_strPathW.clear();
+    TakeOwner();
+    std::wstring filter, defExt, initialDir, title;
+    const std::wstring start = Widen(m_ofn.lpstrFile, lstrlenA(m_ofn.lpstrFile));
+    std::vector<wchar_t> file(m_ofn.nMaxFile, L'\0');
+    lstrcpynW(file.data(), start.c_str(), (int)file.size());
+    OPENFILENAMEW ofn = {};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = m_ofn.hwndOwner;
+    ofn.hInstance = m_ofn.hInstance;
+    ofn.lpstrFilter = WideList(m_ofn.lpstrFilter, filter);
+    ofn.nFilterIndex = m_ofn.nFilterIndex;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = (DWORD)file.size();
+    ofn.lpstrInitialDir = WideField(m_ofn.lpstrInitialDir, initialDir);
+    ofn.lpstrTitle = WideField(m_ofn.lpstrTitle, title);
+    ofn.Flags = m_ofn.Flags & ~OFN_ENABLEHOOK;
+    ofn.lpstrDefExt = WideField(m_ofn.lpstrDefExt, defExt);
+    WideFileDialogFn show =
+        reinterpret_cast<WideFileDialogFn>(ComDlgProc(m_bOpenFileDialog ? "GetOpenFileNameW" : "GetSaveFileNameW"));
+    if (show == nullptr || !show(&ofn))
+        return IDCANCEL;
+    m_strPathW = file.data();
+    return IDOK;
 }
 
 DWORD CFileDialog::GetExtendedError()

@@ -22,8 +22,8 @@
 class CScriptedAsker : public CAsker
 {
 public:
-    std::deque<int> answers;   // for Ask; when empty: IDOK, or IDNO for a question
-    std::deque<CString> files; // for the file dialogs; "" (or none left) cancels
+    std::deque<int> answers;        // for Ask; when empty: IDOK, or IDNO for a question
+    std::deque<std::wstring> files; // for the file dialogs and the folder browser; "" (or none left) cancels
     std::vector<CString> asked;
     std::vector<CString> captions; // of each question, as asked
     int fileDialogs = 0;
@@ -46,18 +46,19 @@ public:
         }
         return (type & 0x0F) == MB_OK ? IDOK : IDNO;
     }
-    BOOL NextFile(CString& path)
+    BOOL NextFile(std::wstring& path)
     {
         ++fileDialogs;
         if (files.empty())
             return FALSE;
         path = files.front();
         files.pop_front();
-        return !path.IsEmpty();
+        return !path.empty();
     }
-    BOOL ChooseOpenFile(HWND, const CString&, CString& path) override { return NextFile(path); }
-    BOOL ChooseAnyFile(HWND, const CString&, CString& path) override { return NextFile(path); }
-    BOOL ChooseSaveFile(HWND, const CString&, const CString&, CString& path) override { return NextFile(path); }
+    BOOL ChooseOpenFile(HWND, const CString&, std::wstring& path) override { return NextFile(path); }
+    BOOL ChooseAnyFile(HWND, const CString&, std::wstring& path) override { return NextFile(path); }
+    BOOL ChooseSaveFile(HWND, const CString&, const CString&, std::wstring& path) override { return NextFile(path); }
+    BOOL ChooseFolder(HWND, const CString&, std::wstring& path) override { return NextFile(path); }
     // Was a message starting with the text of (section, key) shown?
     bool Showed(const char* section, const char* key) const
     {

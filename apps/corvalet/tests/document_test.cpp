@@ -81,7 +81,7 @@ TEST_F(CorvaletTest, RowsBecomeNumberedEntriesAndSectionsKeepTheirOrder)
     AddRow("HKEY_CURRENT_USER\\Software\\Pirt\\", "ValueList", "DeleteMatch", "Recent");
     AddRow("C:\\Data", "File", "DeleteContent", "log.txt");
     CString path = (*m_folder)("rows.dorv");
-    m_asker.files.push_back(path);
+    m_asker.files.push_back(WidenAnsi(path));
     Doc()->OnFileSave();
     for (int round = 0; round < 2; ++round) {
         std::string text = FileText(path);
@@ -114,7 +114,7 @@ TEST_F(CorvaletTest, AnEmptyPlugInHasTheGeneralSectionOnly)
 {
     StartApp();
     CString path = (*m_folder)("empty.dorv");
-    m_asker.files.push_back(path);
+    m_asker.files.push_back(WidenAnsi(path));
     Doc()->OnFileSave();
     std::string text = FileText(path);
     EXPECT_NE(Where(text, "[General]"), std::string::npos);
@@ -451,7 +451,7 @@ TEST_F(CorvaletTest, OnlyAReadablePlugInFileBecomesTheDocument)
             ASSERT_TRUE(Doc()->OpenPlugIn(good));
             m_asker.asked.clear();
             if (throughDialog) {
-                m_asker.files.push_back(c.path);
+                m_asker.files.push_back(WidenAnsi(c.path));
                 Doc()->OnFileOpen();
             } else {
                 EXPECT_EQ(g_app.OpenDocumentFile(c.path), nullptr) << c.path;
@@ -469,6 +469,36 @@ TEST_F(CorvaletTest, OnlyAReadablePlugInFileBecomesTheDocument)
     }
     CloseHandle(lock);
     EXPECT_EQ(FileText(held), "[General]\r\nName=held\r\n");
+}
+
+// A picked plug-in name that the code page cannot carry is neither opened
+// nor written, nor taken as its look-alike, which is another file.
+TEST_F(CorvaletTest, APickedNameTheCodePageCannotCarryIsNeitherOpenedNorWritten)
+{
+    const std::wstring name = L"\u0141\u00f3d\u017a.dorv", picked = WidenAnsi(m_folder->Path()) + L"\\" + name;
+    const CString good = (*m_folder)("good.dorv"),
+                  lookAlike = (*m_folder)(NarrowToAnsi(name.c_str(), (int)name.size()));
+    WriteFileText(good, "[General]\r\nName=good\r\n");
+    WriteFileText(lookAlike, "[General]\r\nName=other\r\n");
+    StartApp();
+    ASSERT_TRUE(Doc()->OpenPlugIn(good));
+    AddRow("C:\\Data", "File", "Delete", "a.txt");
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+    } cases[] = {{"open", [&] { Doc()->OnFileOpen(); }}, {"save as", [&] { Doc()->OnFileSaveAs(); }}};
+    for (const auto& c : cases) {
+        m_asker.asked.clear();
+        m_asker.files = {picked};
+        c.command();
+        EXPECT_TRUE(m_asker.Showed("Holberin", "22930")) << c.what;
+        EXPECT_EQ(Doc()->m_strPlugInPath, good) << c.what;
+        EXPECT_EQ(Form()->GetPlugInName(), "good") << c.what;
+        EXPECT_NE(Title().Find('*'), -1) << c.what;
+        EXPECT_EQ(FileText(lookAlike), "[General]\r\nName=other\r\n") << c.what;
+        EXPECT_EQ(FileText(good), "[General]\r\nName=good\r\n") << c.what;
+    }
 }
 
 TEST_F(CorvaletTest, WhatTheListCannotShowIsSavedBackWhereNoReaderRunsMore)
@@ -585,7 +615,7 @@ TEST_F(CorvaletTest, SaveAsksBeforeReplacingAFileChangedSinceItWasOpened)
     for (const CString& spelling : {CString(), CString(shortName), hardLink}) {
         m_asker.asked.clear();
         m_asker.answers = {IDNO};
-        m_asker.files = {spelling};
+        m_asker.files = {WidenAnsi(spelling)};
         EXPECT_EQ(Doc()->SavePlugIn(!spelling.IsEmpty()), 0) << spelling;
         EXPECT_TRUE(m_asker.Showed("Holberin", "22900")) << spelling;
         EXPECT_EQ(ReadPluginGeneral(path, "Name"), "theirs");
@@ -802,7 +832,7 @@ TEST_F(CorvaletTest, ALogoffWithChangesAsksAsClosingDoes)
     for (const auto& c : cases) {
         m_asker.asked.clear();
         m_asker.answers = {c.answer};
-        m_asker.files = {*c.file ? (*m_folder)(c.file) : CString()};
+        m_asker.files = {WidenAnsi(*c.file ? (*m_folder)(c.file) : CString())};
         EXPECT_EQ((BOOL)m_frame->SendMessage(WM_QUERYENDSESSION), c.ends) << c.answer << c.file;
         EXPECT_TRUE(m_asker.Showed("Holberin", "22680"));
     }

@@ -3,7 +3,11 @@
 #include "corvalet_fixture.h"
 #include "EditorDlg.h"
 #include "EditorRow.h"
+#include <shlobj.h>
+#include <dlgs.h>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace pirt_test;
 
@@ -21,6 +25,40 @@ CEditorState State(int kind, int action, const char* path)
         s.regAction = action;
     s.path = path;
     return s;
+}
+
+// Runs show, which opens a dialog box on this thread, while a second thread
+// picks path in it as a user would (typed into a file dialog's name box, or
+// selected in the folder browser's tree) and presses OK. Whatever is still
+// open ten seconds later is cancelled, so that a failing test ends.
+void PickInDialogBox(const std::wstring& path, const std::function<void()>& show)
+{
+    const DWORD ui = GetCurrentThreadId();
+    std::atomic<bool> done(false);
+    std::thread user([&] {
+        bool picked = false;
+        for (int tick = 0; !done && tick < 400; ++tick) {
+            for (HWND box : VisibleThreadWindows(ui)) {
+                if (!picked && WindowClassName(box) == "#32770") {
+                    Sleep(200); // let it fill its lists
+                    HWND name = GetDlgItem(box, cmb13) ? GetDlgItem(box, cmb13) : GetDlgItem(box, edt1);
+                    if (name)
+                        SetWindowTextW(name, path.c_str());
+                    else
+                        SendMessageW(box, BFFM_SETSELECTIONW, TRUE, (LPARAM)path.c_str());
+                    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                    picked = true;
+                    tick = 200;
+                } else if (tick >= 399) {
+                    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                }
+            }
+            Sleep(50);
+        }
+    });
+    show();
+    done = true;
+    user.join();
 }
 
 } // namespace
@@ -168,6 +206,22 @@ TEST_F(CorvaletTest, NothingChangedLeavesNoModifiedMark)
         if (editor.m_hWnd)
             editor.DestroyWindow();
     };
+    // A path picked with the browse button, then OK.
+    auto pickInEditor = [&](int kind, const wchar_t* picked) {
+        CEditorDlg editor(m_frame);
+        editor.m_pList = List();
+        ASSERT_TRUE(editor.Create(CEditorDlg::IDD, m_frame));
+        CEditorState s;
+        s.kind = kind;
+        s.fileAction = s.folderAction = 0;
+        editor.ShowState(s);
+        m_asker.files = {picked};
+        editor.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHOOSEPATH, BN_CLICKED),
+                           (LPARAM)::GetDlgItem(editor.m_hWnd, IDC_CHOOSEPATH));
+        editor.OnOK();
+        if (editor.m_hWnd)
+            editor.DestroyWindow();
+    };
     const struct
     {
         const char* what;
@@ -178,6 +232,8 @@ TEST_F(CorvaletTest, NothingChangedLeavesNoModifiedMark)
         {"refused OK", [&] { runEditor(false, L""); }, "42000"},
         {"L-stroke path", [&] { runEditor(false, L"C:\\x2\\\u0141\u00f3d\u017a.txt"); }, "22920"},
         {"CJK path", [&] { runEditor(false, L"C:\\x2\\\u65e5\u672c.txt"); }, "22920"},
+        {"picked L-stroke file", [&] { pickInEditor(EDITOR_KIND_FILE, L"C:\\x2\\\u0141\u00f3d\u017a.txt"); }, "22930"},
+        {"picked CJK folder", [&] { pickInEditor(EDITOR_KIND_FOLDER, L"C:\\x2\\\u65e5\u672c"); }, "22930"},
         {"empty Delete",
          [&] {
              List()->GetListCtrl().SetItemState(-1, 0, LVIS_SELECTED);
@@ -199,6 +255,49 @@ TEST_F(CorvaletTest, NothingChangedLeavesNoModifiedMark)
         }
     }
     EXPECT_EQ(List()->GetRow(0).path, "C:\\Data");
+    // A name the code page carries is taken as picked.
+    m_asker.asked.clear();
+    pickInEditor(EDITOR_KIND_FOLDER, L"C:\\x2\\\u00e9t\u00e9");
+    EXPECT_TRUE(m_asker.asked.empty());
+    ASSERT_EQ(List()->GetRowCount(), 2);
+    EXPECT_EQ(WidenAnsi(List()->GetRow(1).path), L"C:\\x2\\\u00e9t\u00e9");
+}
+
+// The real dialogs, picked in as a user picks: the path comes as picked,
+// also where the code page cannot carry a name (the A calls would give its
+// look-alike, another file or folder).
+TEST_F(CorvaletTest, TheDialogsGiveThePathAsPicked)
+{
+    StartApp(); // the folder browser's style needs OLE
+    const std::wstring folder = WidenAnsi(m_folder->Path()) + L"\\", lodz = L"\u0141\u00f3d\u017a";
+    const std::wstring file = folder + lodz + L".txt", cjk = folder + L"\u65e5\u672c";
+    CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(CreateDirectoryW(cjk.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    CAsker dialogs;
+    const HWND owner = m_frame->m_hWnd;
+    const struct
+    {
+        const char* what;
+        std::wstring picked;
+        std::function<BOOL(std::wstring&)> choose;
+    } cases[] = {
+        {"any file", file,
+         [&](std::wstring& p) { return dialogs.ChooseAnyFile(owner, GetLngString("General", "40100"), p); }},
+        {"save", folder + lodz + L" 2.dorv",
+         [&](std::wstring& p) {
+             return dialogs.ChooseSaveFile(owner, GetLngString("General", "40120"), m_folder->Path(), p);
+         }},
+        {"folder", cjk, [&](std::wstring& p) { return dialogs.ChooseFolder(owner, "Folder", p); }},
+    };
+    for (const auto& c : cases) {
+        std::wstring path;
+        BOOL chosen = FALSE;
+        PickInDialogBox(c.picked, [&] { chosen = c.choose(path); });
+        EXPECT_TRUE(chosen) << c.what;
+        EXPECT_TRUE(path == c.picked) << c.what << ": " << Utf8Bytes(path);
+    }
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(cjk.c_str());
 }
 
 TEST_F(CorvaletTest, TheEditorShowsTheKindsControlsAndMakesAPicture)

@@ -6,6 +6,7 @@
 #include "fw/string.h"
 
 #include <commdlg.h>
+#include <string>
 
 class FW_API CFileDialog
 {
@@ -18,6 +19,12 @@ public:
 
     // IDOK or IDCANCEL.
     virtual INT_PTR DoModal();
+    // The dialog for one file through the UTF-16 calls, with the settings of
+    // m_ofn (no multiple selection, no template; no hook: OnFileNameChange is
+    // not called): IDOK or IDCANCEL. The chosen path then comes exactly as
+    // picked (GetPathNameW), where DoModal gives the code page's look-alike
+    // of a name it cannot carry, which names another file.
+    INT_PTR DoModalWide();
 
     // CommDlgExtendedError: why the last dialog ended with IDCANCEL.
     static DWORD GetExtendedError();
@@ -25,6 +32,8 @@ public:
     // Full path / name of the (first) selected file after DoModal.
     CString GetPathName() const;
     CString GetFileName() const;
+    // The path chosen in DoModalWide; empty before and after a cancel.
+    const std::wstring& GetPathNameW() const { return m_strPathW; }
 
     // Iterates a selection in m_ofn.lpstrFile: with OFN_ALLOWMULTISELECT and
     // OFN_EXPLORER the buffer holds the folder and the names, NUL-separated.
@@ -48,6 +57,7 @@ protected:
 private:
     static UINT_PTR CALLBACK HookProc(HWND hHookDlg, UINT message, WPARAM wParam, LPARAM lParam);
     CString SendTextMessage(UINT message) const;
+    void TakeOwner();
 
     BOOL m_bOpenFileDialog;
     CWnd* m_pParentWnd;
@@ -56,6 +66,7 @@ private:
     CString m_strDefExt;
     char m_szFileName[MAX_PATH];
     char m_szFileTitle[MAX_PATH];
+    std::wstring m_strPathW;
 
     CFileDialog(const CFileDialog&) = delete;
     CFileDialog& operator=(const CFileDialog&) = delete;

@@ -1,22 +1,25 @@
-// CFolderDialog: the shell's folder browser (SHBrowseForFolder).
+// CFolderDialog: the shell's folder browser (SHBrowseForFolder), read in
+// UTF-16: a folder whose name the code page cannot carry comes back exactly,
+// never as its look-alike, which would name another folder.
 #pragma once
 #include "fw/fwdefs.h"
-#include "fw/string.h"
+#include <string>
 
 class FW_API CFolderDialog
 {
 public:
     // nFlags are BIF_* flags; the new dialog style needs OLE on the thread.
-    CFolderDialog(const char* pszTitle, UINT nFlags, CWnd* pParentWnd = nullptr);
+    // pszTitle is the text above the tree.
+    CFolderDialog(const wchar_t* pszTitle, UINT nFlags, CWnd* pParentWnd = nullptr);
 
     // IDOK when a file-system folder was chosen, else IDCANCEL.
     INT_PTR DoModal();
     // The chosen folder (at most MAX_PATH characters) after IDOK.
-    CString GetPathName() const { return m_strPath; }
+    const std::wstring& GetPathName() const { return m_path; }
 
 private:
-    CString m_strTitle;
+    std::wstring m_title;
     UINT m_nFlags;
     CWnd* m_pParentWnd;
-    CString m_strPath;
+    std::wstring m_path;
 };
