@@ -59,12 +59,13 @@ function(pirt_add_link_fixture test folder)
 endfunction()
 
 # A test program run once more from a drive root, where the program folder
-# is the root itself: the test prefix's drive PIRT_ROOT_DRIVE maps the tests
-# folder (the fixture pirt_root_drive of tests/support) and <test>_at_root
+# is the root itself: while it runs, the test prefix's drive PIRT_ROOT_DRIVE
+# maps the tests folder (tests/support/map-drive.sh), and <test>_at_root
 # starts <drive>:\<test>.exe with the gtest filter given.
 set(PIRT_ROOT_DRIVE p)
 function(pirt_add_root_test test filter)
   add_test(NAME ${test}_at_root
-    COMMAND ${CMAKE_BINARY_DIR}/wine-run.sh "${PIRT_ROOT_DRIVE}:\\${test}.exe" --gtest_filter=${filter})
-  set_tests_properties(${test}_at_root PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED pirt_root_drive)
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/map-drive.sh ${PIRT_ROOT_DRIVE} ${PIRT_TEST_DIR}
+      ${CMAKE_BINARY_DIR}/wine-run.sh "${PIRT_ROOT_DRIVE}:\\${test}.exe" --gtest_filter=${filter})
+  set_tests_properties(${test}_at_root PROPERTIES TIMEOUT 600)
 endfunction()

@@ -425,22 +425,30 @@ TEST_F(WalkOps, AFolderSwappedWithALinkIsNeverTakenForTheTarget)
 
 // A target is judged by what its handle holds, whatever path it was given: a
 // base folder (a browser profile) may lead elsewhere through a link, never
-// into a protected or a system folder. A link that leads nowhere is no
-// folder to empty, remove or search, but not "nothing there" either.
+// into a protected or a system folder, and neither may a target whose
+// folder above was swapped for a link after the guard passed it. A link that
+// leads nowhere is no folder to empty, remove or search, but not "nothing
+// there" either.
 TEST_F(WalkOps, WhatATargetHoldsIsJudged)
 {
     const CString links = Fixture();
     if (!Exists(links + "\\cdrive\\windows") || !Exists(links + "\\walk\\stageq\\F"))
         GTEST_SKIP() << "link fixture missing: run through ctest";
+    // The user's application-data folder, reached through the link to drive C:.
+    const CString appData = "\\cdrive" + pirt_test::AppDataFolder().Mid(2);
+    ASSERT_TRUE(Exists(links + appData));
     const struct
     {
-        const char* path;
+        CString path;
         WalkAccess access;
         bool held;
     } cases[] = {
         {"\\cdrive\\windows", WALK_BASE, false},
         {"\\walk\\stageq\\F", WALK_BASE, false},
         {"\\toplink", WALK_BASE, true},
+        {"\\cdrive\\windows", WALK_LIST, false},
+        {"\\cdrive\\windows\\system32", WALK_REMOVE, false},
+        {appData, WALK_LIST, false},
     };
     for (const auto& c : cases) {
         CWalkFolder folder;
