@@ -252,38 +252,6 @@ CString NarrowToAnsi(const wchar_t* text, int length)
     return narrow;
 }
 
-bool ExactAnsiText(const wchar_t* text, int length, CString& narrow)
-{
-    narrow.Empty();
-    if (length <= 0)
-        return true;
-    // ASCII is the same in every code page: most values need no conversion.
-    int ascii = 0;
-    while (ascii < length && text[ascii] < 0x80)
-        ++ascii;
-    if (ascii == length) {
-        char* out = narrow.GetBuffer(length);
-        for (int i = 0; i < length; ++i)
-            out[i] = (char)text[i];
-        narrow.ReleaseBuffer(length);
-        return true;
-    }
-    // A UTF-8 code page takes no default-character flag: the round trip decides.
-    BOOL usedDefault = FALSE;
-    BOOL* used = ::GetACP() == CP_UTF8 ? nullptr : &usedDefault;
-    const DWORD flags = used ? WC_NO_BEST_FIT_CHARS : 0;
-    const int n = ::WideCharToMultiByte(CP_ACP, flags, text, length, nullptr, 0, nullptr, used);
-    if (n <= 0)
-        return false;
-    ::WideCharToMultiByte(CP_ACP, flags, text, length, narrow.GetBuffer(n), n, nullptr, used);
-    narrow.ReleaseBuffer(n);
-    if (usedDefault)
-        return false;
-    std::wstring back((size_t)n, L'\0');
-    const int m = ::MultiByteToWideChar(CP_ACP, 0, narrow, n, &back[0], n);
-    return m == length && back.compare(0, (size_t)m, text, (size_t)length) == 0;
-}
-
 CString WithTrailingBackslash(const char* folder)
 {
     CString path(folder);

@@ -90,11 +90,6 @@ CString SystemErrorText(DWORD error);
 std::wstring WidenAnsi(const char* text);
 // length: the characters to convert (the NUL, if any, is not among them).
 CString NarrowToAnsi(const wchar_t* text, int length);
-// The ANSI form of a text when the code page carries it exactly: no best-fit
-// look-alike ("Wlodek" for "W\x0142odek"), which may name another file, key
-// or value. false when it does not; narrow then holds "?" for each character
-// the code page lacks, never a look-alike.
-bool ExactAnsiText(const wchar_t* text, int length, CString& narrow);
 
 // 1 when text holds part, compared without regard to case.
 bool ContainsNoCase(const CString& text, const CString& part);

@@ -267,12 +267,13 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
 
 void CMainFrame::OnDropFiles(HDROP hDropInfo)
 {
-    char path[MAX_PATH] = "";
-    BOOL plugIn = FALSE;
-    if (::DragQueryFileA(hDropInfo, 0, path, MAX_PATH) > 0) {
-        CString file(path);
-        plugIn = file.GetLength() > 5 && file.Right(5).CompareNoCase(".dorv") == 0;
-    }
+    // Read in UTF-16: a name the code page cannot carry is refused, never
+    // opened (and later saved) as its look-alike.
+    std::wstring dropped((size_t)::DragQueryFileW(hDropInfo, 0, nullptr, 0) + 1, L'\0');
+    dropped.resize(::DragQueryFileW(hDropInfo, 0, &dropped[0], (UINT)dropped.size()));
+    CString file;
+    const BOOL plugIn = !dropped.empty() && TakePickedPath(m_hWnd, dropped, file) && file.GetLength() > 5 &&
+                        file.Right(5).CompareNoCase(".dorv") == 0;
     if (!plugIn) {
         // Any other file would become the path that the next save overwrites.
         ::DragFinish(hDropInfo);

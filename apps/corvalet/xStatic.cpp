@@ -270,11 +270,14 @@ LRESULT CxStatic::OnGetFontMessage(WPARAM, LPARAM) { return (LRESULT)m_font.GetS
 
 void CxStatic::OnDropFiles(HDROP hDropInfo)
 {
-    char path[MAX_PATH] = "";
-    UINT count = ::DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0);
-    if (count == 1 && ::DragQueryFileA(hDropInfo, 0, path, MAX_PATH) > 0) {
-        CString file(path);
-        if (file.GetLength() >= 4 && file.Right(4).CompareNoCase(".bmp") == 0)
+    UINT count = ::DragQueryFileW(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+    if (count == 1) {
+        // A name the code page cannot carry would load its look-alike.
+        std::wstring dropped((size_t)::DragQueryFileW(hDropInfo, 0, nullptr, 0) + 1, L'\0');
+        dropped.resize(::DragQueryFileW(hDropInfo, 0, &dropped[0], (UINT)dropped.size()));
+        CString file;
+        if (ExactAnsiText(dropped.data(), (int)dropped.size(), file) && file.GetLength() >= 4 &&
+            file.Right(4).CompareNoCase(".bmp") == 0)
             SetBitmapFromFile(file);
     }
     ::DragFinish(hDropInfo);

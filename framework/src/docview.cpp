@@ -2,6 +2,7 @@
 #include "fw/framework.h"
 #include "fw/docview.h"
 #include <shellapi.h>
+#include <vector>
 
 // ---------------------------------------------------------------- CRuntimeClass
 
@@ -436,14 +437,25 @@ void FwFreeDocTemplates()
 
 void FwParseCommandLine(CCommandLineInfo& rCmdInfo)
 {
-    for (int i = 1; i < __argc; ++i) {
-        const char* param = __argv[i];
+    // The arguments are read in UTF-16: the ANSI ones give a name the code
+    // page cannot carry as its look-alike, another file. Such a name comes
+    // with "?" where a character cannot be carried, which names no file.
+    int count = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide == nullptr)
+        return;
+    std::vector<CString> args((size_t)count);
+    for (int i = 0; i < count; ++i)
+        ExactAnsiText(wide[i], (int)wcslen(wide[i]), args[(size_t)i]);
+    ::LocalFree(wide);
+    for (int i = 1; i < count; ++i) {
+        const char* param = args[(size_t)i];
         BOOL flag = FALSE;
         if (param[0] == '-' || param[0] == '/') {
             flag = TRUE;
             ++param;
         }
-        rCmdInfo.ParseParam(param, flag, i == __argc - 1);
+        rCmdInfo.ParseParam(param, flag, i == count - 1);
     }
 }
 

@@ -217,25 +217,39 @@ TEST_F(CorvaletTest, ShellRegistrationFallsBackToTheUsersClasses)
         SHDeleteKeyA(HKEY_CURRENT_USER, key);
 }
 
-TEST_F(CorvaletTest, AMissingCommandLineFileEndsTheProgram)
+// A plug-in named on the command line that cannot be read ends the program,
+// also one whose name the code page cannot carry: its look-alike, another
+// plug-in, is never opened in its place.
+TEST_F(CorvaletTest, ACommandLineFileThatCannotBeReadEndsTheProgram)
 {
-    CString exe = ProgramFolder() + "\\..\\bin\\Holberin.exe";
-    CString cmd = CString("\"") + exe + "\" \"" + (*m_folder)("missing.dorv") + "\"";
-    STARTUPINFOA si = {sizeof(si)};
-    PROCESS_INFORMATION pi;
-    ASSERT_TRUE(CreateProcessA(nullptr, cmd.GetBuffer(0), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    cmd.ReleaseBuffer();
-    // It says why, then ends without a window.
-    DWORD waited = WAIT_TIMEOUT;
-    for (int i = 0; i < 60 && waited == WAIT_TIMEOUT; ++i) {
-        waited = WaitForSingleObject(pi.hProcess, 500);
-        EnumWindows(PressOkOfProcess, (LPARAM)pi.dwProcessId);
+    const std::wstring folder = WidenAnsi(m_folder->Path()) + L"\\";
+    WriteFileText((*m_folder)("Lodz.dorv"), "[General]\r\nName=look-alike\r\n");
+    const std::wstring named = folder + L"\u0141od\u017a.dorv";
+    {
+        CHandle file(CreateFileW(named.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        const char text[] = "[General]\r\nName=named\r\n";
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file, text, sizeof(text) - 1, &written, nullptr));
     }
-    EXPECT_EQ(waited, WAIT_OBJECT_0);
-    if (waited != WAIT_OBJECT_0)
-        TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    const std::wstring exe = WidenAnsi(ProgramFolder()) + L"\\..\\bin\\Holberin.exe";
+    for (const std::wstring& file : {folder + L"missing.dorv", named}) {
+        std::wstring cmd = L"\"" + exe + L"\" \"" + file + L"\"";
+        STARTUPINFOW si = {sizeof(si)};
+        PROCESS_INFORMATION pi;
+        ASSERT_TRUE(CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        // It says why, then ends without a window.
+        DWORD waited = WAIT_TIMEOUT;
+        for (int i = 0; i < 60 && waited == WAIT_TIMEOUT; ++i) {
+            waited = WaitForSingleObject(pi.hProcess, 500);
+            EnumWindows(PressOkOfProcess, (LPARAM)pi.dwProcessId);
+        }
+        EXPECT_EQ(waited, WAIT_OBJECT_0) << NarrowToAnsi(file.data(), (int)file.size());
+        if (waited != WAIT_OBJECT_0)
+            TerminateProcess(pi.hProcess, 1);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    DeleteFileW(named.c_str());
 }
 
 TEST_F(CorvaletTest, ACommandLineFileIsReadOnceTheViewsExist)
@@ -324,17 +338,19 @@ TEST(DrawnLabelTest, LinesBreakAtBlanksAndAlwaysMoveOn)
 
 namespace {
 
-// A dropped file as the shell hands it over.
-HDROP DropOf(const CString& path)
+// A dropped file as the shell hands it over: its name in UTF-16.
+HDROP DropOf(const std::wstring& path)
 {
-    size_t size = sizeof(DROPFILES) + path.GetLength() + 2;
+    const size_t size = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
     HGLOBAL mem = GlobalAlloc(GHND, size);
     DROPFILES* drop = (DROPFILES*)GlobalLock(mem);
     drop->pFiles = sizeof(DROPFILES);
-    memcpy((char*)drop + sizeof(DROPFILES), (const char*)path, path.GetLength());
+    drop->fWide = TRUE;
+    memcpy((char*)drop + sizeof(DROPFILES), path.data(), path.size() * sizeof(wchar_t));
     GlobalUnlock(mem);
     return (HDROP)mem;
 }
+HDROP DropOf(const CString& path) { return DropOf(WidenAnsi(path)); }
 
 } // namespace
 
@@ -352,6 +368,12 @@ TEST_F(CorvaletTest, OnlyDroppedPlugInFilesOpen)
     EXPECT_EQ(Doc()->m_strPlugInPath, plugIn);
     EXPECT_EQ(Form()->GetPlugInName(), "dropped");
     EXPECT_EQ(m_asker.fileDialogs, 0);
+    // A name the code page cannot carry is refused, never opened as its
+    // look-alike (another plug-in).
+    WriteFileText((*m_folder)("Lodz.dorv"), "[General]\r\nName=look-alike\r\n");
+    m_frame->SendMessage(WM_DROPFILES, (WPARAM)DropOf(WidenAnsi(m_folder->Path()) + L"\\\u0141od\u017a.dorv"));
+    EXPECT_EQ(Doc()->m_strPlugInPath, plugIn);
+    EXPECT_TRUE(m_asker.Showed("Holberin", "22930"));
 }
 
 TEST_F(CorvaletTest, ThePlacementComesBackAndAMinimisedWindowOpensNormal)

@@ -128,3 +128,9 @@ inline bool operator<=(const CString& a, const CString& b) { return a.Compare(b)
 inline bool operator<=(const CString& a, const char* b) { return a.Compare(b) <= 0; }
 inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
 inline bool operator>=(const CString& a, const char* b) { return a.Compare(b) >= 0; }
+
+// The ANSI form of a text when the code page carries it exactly: no best-fit
+// look-alike ("Wlodek" for "W\x0142odek"), which may name another file, key
+// or value. false when it does not; narrow then holds "?" for each character
+// the code page lacks, never a look-alike.
+FW_API bool ExactAnsiText(const wchar_t* text, int length, CString& narrow);
