@@ -161,13 +161,14 @@ void CPropPageLanguage::AddLanguageFiles(const CString& folder)
 {
     if (folder.IsEmpty())
         return; // no folder: nothing is listed from the root of the drive
-    WIN32_FIND_DATAA data;
-    CFindHandle find(::FindFirstFileA(folder + "\\*.lng", &data));
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        CString name(data.cFileName);
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsLanguageFileName(name))
+    // A file whose name the code page cannot carry is not listed: its
+    // look-alike would name another file.
+    CFileFind finder;
+    BOOL more = finder.FindFile(folder + "\\*.lng");
+    while (more) {
+        more = finder.FindNextFile();
+        const CString name = finder.GetFileName();
+        if (finder.IsDirectory() || !IsLanguageFileName(name))
             continue;
         CString path = folder + "\\" + name;
         CString english = LanguageFileText(path, "LngEnglish");
@@ -183,7 +184,7 @@ void CPropPageLanguage::AddLanguageFiles(const CString& folder)
             continue;
         m_list.SetItemText(row, 1, LanguageFileText(path, "Language"));
         m_list.SetItemText(row, 2, path);
-    } while (::FindNextFileA(find, &data));
+    }
 }
 
 void CPropPageLanguage::SelectCurrentLanguage()

@@ -2,6 +2,7 @@
 #include "fw/file.h"
 #include <cstring>
 #include <cstdlib>
+#include <string>
 
 const HANDLE CFile::hFileNull = INVALID_HANDLE_VALUE;
 
@@ -326,9 +327,13 @@ BOOL CFileFind::FindFile(const char* pszName, DWORD)
 {
     Close();
     CString pattern = (pszName && *pszName) ? pszName : "*.*";
-    m_hFind = ::FindFirstFileA(pattern, &m_next);
-    if (m_hFind == INVALID_HANDLE_VALUE)
+    std::wstring wide(pattern.GetLength() + 1, L'\0');
+    wide.resize((size_t)::MultiByteToWideChar(CP_ACP, 0, pattern, pattern.GetLength(), &wide[0], (int)wide.size()));
+    m_hFind = ::FindFirstFileW(wide.c_str(), &m_next);
+    if (m_hFind == INVALID_HANDLE_VALUE || !ReadNext(TRUE)) {
+        Close();
         return FALSE;
+    }
     m_bHaveNext = TRUE;
 
     // The root is the folder part of the pattern; a relative pattern without
@@ -357,12 +362,21 @@ BOOL CFileFind::FindNextFile()
     if (m_hFind == INVALID_HANDLE_VALUE || !m_bHaveNext)
         return FALSE;
     m_found = m_next;
+    m_strFound = m_strNext;
     m_bHaveCurrent = TRUE;
-    m_bHaveNext = ::FindNextFileA(m_hFind, &m_next);
+    m_bHaveNext = ReadNext(FALSE);
     return m_bHaveNext;
 }
 
-CString CFileFind::GetFileName() const { return m_bHaveCurrent ? CString(m_found.cFileName) : CString(); }
+BOOL CFileFind::ReadNext(BOOL first)
+{
+    for (BOOL read = first; read || ::FindNextFileW(m_hFind, &m_next); read = FALSE)
+        if (ExactAnsiText(m_next.cFileName, (int)wcslen(m_next.cFileName), m_strNext))
+            return TRUE;
+    return FALSE;
+}
+
+CString CFileFind::GetFileName() const { return m_bHaveCurrent ? m_strFound : CString(); }
 
 CString CFileFind::GetFilePath() const
 {
@@ -371,7 +385,7 @@ CString CFileFind::GetFilePath() const
     CString root = m_strRoot;
     if (root.GetLength() && root[root.GetLength() - 1] == '/')
         root.SetAt(root.GetLength() - 1, '\\');
-    return root + m_found.cFileName;
+    return root + m_strFound;
 }
 
 CString CFileFind::GetFileTitle() const { return TitleOf(GetFileName()); }
@@ -415,6 +429,5 @@ BOOL CFileFind::IsDots() const
 {
     if (!m_bHaveCurrent || !IsDirectory())
         return FALSE;
-    const char* n = m_found.cFileName;
-    return (n[0] == '.' && n[1] == 0) || (n[0] == '.' && n[1] == '.' && n[2] == 0);
+    return m_strFound == "." || m_strFound == "..";
 }

@@ -2,6 +2,7 @@
 #include "fwtest.h"
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
 
 namespace {
 void Touch(const CString& path, int size)
@@ -10,6 +11,17 @@ void Touch(const CString& path, int size)
     ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite));
     CString data('d', size);
     ASSERT_TRUE(f.Write((const char*)data, (UINT)size));
+}
+
+// A file whose name the code page cannot carry ("Lodz.txt" would be its
+// look-alike, another file).
+void TouchUnicodeName(const CString& dir)
+{
+    std::wstring path(dir.GetLength(), L'\0');
+    for (int i = 0; i < dir.GetLength(); ++i)
+        path[(size_t)i] = (wchar_t)(unsigned char)dir[i]; // the scratch folder's name is ASCII
+    path += L"\\\u0141\u00f3d\u017a.txt";
+    CloseHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
 }
 } // namespace
 
@@ -20,6 +32,7 @@ TEST(CFileFindTest, LookAheadKeepsTheLastEntryValid)
     Touch(dir + "\\b.txt", 22);
     Touch(dir + "\\c.txt", 333);
     CreateDirectoryA(dir + "\\sub", nullptr);
+    TouchUnicodeName(dir); // passed over, never listed as its look-alike
 
     CFileFind ff;
     ASSERT_TRUE(ff.FindFile(dir + "\\*.*"));
@@ -64,6 +77,8 @@ TEST(CFileFindTest, SingleMatchAndNoMatch)
     EXPECT_FALSE(ff.IsDots());
     EXPECT_TRUE(ff.MatchesMask(FILE_ATTRIBUTE_ARCHIVE) || ff.IsNormal());
     EXPECT_FALSE(ff.FindFile(dir + "\\nothing.*"));
+    TouchUnicodeName(dir);
+    EXPECT_FALSE(ff.FindFile(dir + "\\*d*.txt"));
     EXPECT_FALSE(ff.FindFile(dir + "\\missing\\*.*"));
     EXPECT_TRUE(ff.GetFileName().IsEmpty());
 }

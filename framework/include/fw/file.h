@@ -92,6 +92,9 @@ private:
     UINT m_nBufPos;
 };
 
+// Entries are listed in UTF-16; one whose name the code page cannot carry
+// exactly is passed over, as its ANSI form would be a look-alike naming
+// another file.
 class FW_API CFileFind
 {
 public:
@@ -131,9 +134,15 @@ private:
     CFileFind(const CFileFind&) = delete;
     CFileFind& operator=(const CFileFind&) = delete;
 
+    // Reads on to the next entry whose name the code page carries into
+    // m_next; FALSE at the end.
+    BOOL ReadNext(BOOL first);
+
     HANDLE m_hFind;
-    WIN32_FIND_DATAA m_found; // the entry made current by FindNextFile
-    WIN32_FIND_DATAA m_next;  // the look-ahead entry
+    WIN32_FIND_DATAW m_found; // the entry made current by FindNextFile
+    WIN32_FIND_DATAW m_next;  // the look-ahead entry
+    CString m_strFound;       // their names, exactly
+    CString m_strNext;
     BOOL m_bHaveNext;
     BOOL m_bHaveCurrent;
     CString m_strRoot; // folder of the pattern, with trailing backslash
