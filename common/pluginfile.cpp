@@ -903,7 +903,12 @@ CPlaceholderFolders GetPlaceholderFolders()
     return folders;
 }
 
-int ExpandPlaceholders(const CString& text, const CPlaceholderFolders& folders, CString& out)
+namespace {
+
+// The first placeholder that contains finds in a text, and its folder; null
+// when the text holds none.
+template <class Contains>
+const char* FindPlaceholder(Contains contains, const CPlaceholderFolders& folders, const CString*& folder)
 {
     const struct
     {
@@ -914,20 +919,57 @@ int ExpandPlaceholders(const CString& text, const CPlaceholderFolders& folders, 
         {"PIRT_WINDOWS", &folders.windows},
         {"PIRT_APPDATA", &folders.appData},
     };
+    for (const auto& placeholder : placeholders)
+        if (contains(placeholder.word)) {
+            folder = placeholder.folder;
+            return placeholder.word;
+        }
+    return nullptr;
+}
+
+// The folder as it is put in; empty when it is unusable: an empty or
+// relative folder would turn the entry into a path relative to wherever the
+// program happens to stand.
+CString PlaceholderFolder(const CString& folder)
+{
+    if (folder.IsEmpty() || !IsAbsolutePathText(folder))
+        return CString();
+    CString put = folder;
+    if (put.GetLength() > 3)
+        put.TrimRight('\\');
+    return put;
+}
+
+} // namespace
+
+int ExpandPlaceholders(const CString& text, const CPlaceholderFolders& folders, CString& out)
+{
     out = text;
-    for (const auto& placeholder : placeholders) {
-        if (text.Find(placeholder.word) < 0)
-            continue;
-        // An empty or relative folder would turn the entry into a path
-        // relative to wherever the program happens to stand.
-        if (placeholder.folder->IsEmpty() || !IsAbsolutePathText(*placeholder.folder))
-            return 0;
-        CString folder = *placeholder.folder;
-        if (folder.GetLength() > 3)
-            folder.TrimRight('\\');
-        out.Replace(placeholder.word, folder);
+    const CString* folder = nullptr;
+    const char* word = FindPlaceholder([&](const char* w) { return text.Find(w) >= 0; }, folders, folder);
+    if (word == nullptr)
         return 1;
-    }
+    const CString put = PlaceholderFolder(*folder);
+    if (put.IsEmpty())
+        return 0;
+    out.Replace(word, put);
+    return 1;
+}
+
+int ExpandPlaceholders(const std::wstring& text, const CPlaceholderFolders& folders, std::wstring& out)
+{
+    out = text;
+    const CString* folder = nullptr;
+    const char* word =
+        FindPlaceholder([&](const char* w) { return text.find(WidenAnsi(w)) != std::wstring::npos; }, folders, folder);
+    if (word == nullptr)
+        return 1;
+    const CString put = PlaceholderFolder(*folder);
+    if (put.IsEmpty())
+        return 0;
+    const std::wstring from = WidenAnsi(word), to = WidenAnsi(put);
+    for (size_t at = 0; (at = out.find(from, at)) != std::wstring::npos; at += to.size())
+        out.replace(at, from.size(), to);
     return 1;
 }
 

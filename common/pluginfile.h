@@ -196,6 +196,8 @@ CPlaceholderFolders GetPlaceholderFolders();
 // or its folder is a non-empty absolute path; 0 otherwise (out then holds
 // the text unchanged).
 int ExpandPlaceholders(const CString& text, const CPlaceholderFolders& folders, CString& out);
+// The same for a text the code page cannot carry.
+int ExpandPlaceholders(const std::wstring& text, const CPlaceholderFolders& folders, std::wstring& out);
 
 // The text with the current user's folders put in (the text unchanged when
 // the placeholder's folder is unusable).

@@ -96,29 +96,37 @@ BOOL WritePluginState(const char* section, const CString& name, const char* valu
     return ::WritePrivateProfileStringA(section, PluginStateKey(name), value, path);
 }
 
-InstalledResult InstalledTest(const CString& installedValue)
+InstalledResult InstalledTest(const CProfileValue& installedValue)
 {
     return InstalledTest(installedValue, GetPlaceholderFolders());
 }
 
-InstalledResult InstalledTest(const CString& installedValue, const CPlaceholderFolders& folders)
+InstalledResult InstalledTest(const CProfileValue& installedValue, const CPlaceholderFolders& folders)
 {
-    if (installedValue.IsEmpty())
+    // Tested as the file holds it: a key or file name the code page cannot
+    // carry is looked for by that name, never by its "?" form.
+    const std::wstring value = installedValue.Wide();
+    if (value.empty())
         return INSTALLED_MISSING;
-    int slash = installedValue.Find('\\');
-    CString root = slash < 0 ? CString() : installedValue.Left(slash);
+    const size_t slash = value.find(L'\\');
+    CString root;
+    if (slash != std::wstring::npos)
+        ExactAnsiText(value.data(), (int)slash, root);
     if (const HKEY rootKey = RootKeyOf(root)) {
-        CString keyPath = installedValue.Mid(slash + 1);
-        keyPath.TrimLeft('\\');
-        CRegistryKey key;
-        key.SetRootKey(rootKey);
-        return key.KeyExists(keyPath, rootKey) ? INSTALLED_PRESENT : INSTALLED_MISSING;
+        const size_t below = value.find_first_not_of(L'\\', slash);
+        const std::wstring keyPath = below == std::wstring::npos ? std::wstring() : value.substr(below);
+        CRegKeyHandle key;
+        return ::RegOpenKeyExW(rootKey, keyPath.c_str(), 0, KEY_ALL_ACCESS, key.Receive()) == ERROR_SUCCESS
+                   ? INSTALLED_PRESENT
+                   : INSTALLED_MISSING;
     }
     // An unusable placeholder folder leaves the text as it stands, as the
     // run does.
-    CString path;
-    ExpandPlaceholders(installedValue, folders, path);
-    return FileExists(path) ? INSTALLED_PRESENT : INSTALLED_MISSING;
+    std::wstring path;
+    ExpandPlaceholders(value, folders, path);
+    CHandle file(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                               nullptr));
+    return file.IsValid() ? INSTALLED_PRESENT : INSTALLED_MISSING;
 }
 
 BOOL IsPluginListed(BOOL adminOnly, BOOL userIsAdmin, const CString& override, BOOL viewAll,

@@ -51,9 +51,9 @@ enum InstalledResult { INSTALLED_MISSING = 0, INSTALLED_PRESENT = 1 };
 // that opens with full access (no placeholders), or a file (placeholders
 // replaced; a folder never counts). An empty test counts as missing, so
 // such a plug-in is listed with view-all and can be set installed.
-InstalledResult InstalledTest(const CString& installedValue);
+InstalledResult InstalledTest(const CProfileValue& installedValue);
 // The same with the placeholders' folders given (looked up once for a refill).
-InstalledResult InstalledTest(const CString& installedValue, const CPlaceholderFolders& folders);
+InstalledResult InstalledTest(const CProfileValue& installedValue, const CPlaceholderFolders& folders);
 
 // Whether a plug-in is listed: an administrators-only plug-in never for
 // other users; then the user's override; then the installed test, a

@@ -246,7 +246,7 @@ BOOL CTolmiraView::AddPlugin(const CString& path, const CPluginListQuery& query,
         return FALSE;
     CString override = refill.overrides.Read(name, "NA");
     if (!IsPluginListed(adminOnly, query.userIsAdmin, override, query.viewAll,
-                        [&] { return InstalledTest(general.Value("Installed", ""), query.placeholders); }))
+                        [&] { return InstalledTest(general.Read("Installed", ""), query.placeholders); }))
         return FALSE;
     row.texts[COLUMN_NAME] = name;
     row.texts[COLUMN_DESCRIPTION] = ReadPluginDescription(general, query.englishDescription);
@@ -333,7 +333,7 @@ BOOL CTolmiraView::IsRowInstalled(int row) const
     if (override == "no")
         return FALSE;
     CString file = list.GetItemText(row, COLUMN_PATH);
-    return InstalledTest(ReadPluginGeneral(file, "Installed", "")) == INSTALLED_PRESENT;
+    return InstalledTest(CProfileSection(file, "General").Read("Installed", "")) == INSTALLED_PRESENT;
 }
 
 void CTolmiraView::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)

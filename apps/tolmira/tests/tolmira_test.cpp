@@ -506,6 +506,14 @@ TEST_F(TolmiraTest, ListingFollowsAdminOverrideInstalledTestAndViewAll)
     CString missingFile = present("none.ini");
     CString folderValue = present.Path();
     CString missingKey = keyValue + "\\none";
+    // Names the code page cannot carry: tested as the file holds them, never
+    // by their "?" forms.
+    const std::wstring lodz = L"\u0141\u00f3d\u017a";
+    CloseHandle(CreateFileW((WidenAnsi(present.Path()) + L"\\" + lodz + L".ini").c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, 0, nullptr));
+    CRegKeyHandle unicodeKey;
+    RegCreateKeyExW(HKEY_CURRENT_USER, (WidenAnsi(key.Path()) + L"\\" + lodz).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                    nullptr, unicodeKey.Receive(), nullptr);
 
     struct Case
     {
@@ -513,32 +521,42 @@ TEST_F(TolmiraTest, ListingFollowsAdminOverrideInstalledTestAndViewAll)
         bool adminOnly;
         bool userAdmin;
         const char* override; // nullptr: none
-        CString installed;
+        std::wstring installed;
         bool viewAll;
         bool listed;
     } cases[] = {
-        {"file present", false, false, nullptr, fileValue, false, true},
-        {"file missing", false, false, nullptr, missingFile, false, false},
-        {"file missing, view-all", false, false, nullptr, missingFile, true, true},
-        {"a folder is not a file", false, false, nullptr, folderValue, false, false},
-        {"key present", false, false, nullptr, keyValue, false, true},
-        {"key missing", false, false, nullptr, missingKey, false, false},
-        {"key missing, view-all", false, false, nullptr, missingKey, true, true},
-        {"empty test", false, false, nullptr, "", false, false},
-        {"empty test, view-all", false, false, nullptr, "", true, true},
-        {"empty test, set installed", false, false, "yes", "", false, true},
-        {"present, overridden no", false, false, "no", fileValue, false, false},
-        {"present, overridden no, view-all", false, false, "no", fileValue, true, true},
-        {"missing, overridden yes", false, false, "yes", missingKey, false, true},
-        {"admin only, user", true, false, "yes", fileValue, true, false},
-        {"admin only, administrator", true, true, nullptr, fileValue, false, true},
-        {"placeholder path", false, false, nullptr, "PIRT_WINDOWS\\regedit.exe", false, true},
+        {"file present", false, false, nullptr, WidenAnsi(fileValue), false, true},
+        {"file missing", false, false, nullptr, WidenAnsi(missingFile), false, false},
+        {"file missing, view-all", false, false, nullptr, WidenAnsi(missingFile), true, true},
+        {"a folder is not a file", false, false, nullptr, WidenAnsi(folderValue), false, false},
+        {"key present", false, false, nullptr, WidenAnsi(keyValue), false, true},
+        {"key missing", false, false, nullptr, WidenAnsi(missingKey), false, false},
+        {"key missing, view-all", false, false, nullptr, WidenAnsi(missingKey), true, true},
+        {"empty test", false, false, nullptr, L"", false, false},
+        {"empty test, view-all", false, false, nullptr, L"", true, true},
+        {"empty test, set installed", false, false, "yes", L"", false, true},
+        {"present, overridden no", false, false, "no", WidenAnsi(fileValue), false, false},
+        {"present, overridden no, view-all", false, false, "no", WidenAnsi(fileValue), true, true},
+        {"missing, overridden yes", false, false, "yes", WidenAnsi(missingKey), false, true},
+        {"admin only, user", true, false, "yes", WidenAnsi(fileValue), true, false},
+        {"admin only, administrator", true, true, nullptr, WidenAnsi(fileValue), false, true},
+        {"placeholder path", false, false, nullptr, L"PIRT_WINDOWS\\regedit.exe", false, true},
+        {"file named beyond the code page", false, false, nullptr, WidenAnsi(present.Path()) + L"\\" + lodz + L".ini",
+         false, true},
+        {"key named beyond the code page", false, false, nullptr, WidenAnsi(keyValue) + L"\\" + lodz, false, true},
     };
     ASSERT_TRUE(StartApp());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DeleteTree(UserPluginFolder());
-        CString path = Plugin("case.dorv", "Case", c.installed, {c.adminOnly ? "Admin=yes" : "Admin=Yes"});
+        CString installed;
+        if (ExactAnsiText(c.installed.data(), (int)c.installed.size(), installed)) {
+            Plugin("case.dorv", "Case", installed, {c.adminOnly ? "Admin=yes" : "Admin=Yes"});
+        } else {
+            const std::string bytes = Utf16Bytes(L"\xFEFF[General]\r\nName=Case\r\nInstalled=" + c.installed + L"\r\n");
+            CreateFullPath(UserPluginFolder());
+            ASSERT_TRUE(WriteFileBytes(UserPluginFolder() + "\\case.dorv", bytes.data(), bytes.size()));
+        }
         if (c.override)
             WritePluginState("Installed", "Case", c.override);
         SetUserAdminProbe(c.userAdmin ? AdminYes : AdminNo);
@@ -546,6 +564,7 @@ TEST_F(TolmiraTest, ListingFollowsAdminOverrideInstalledTestAndViewAll)
         View()->RefreshPluginList();
         EXPECT_EQ(c.listed ? 1 : 0, List().GetItemCount());
     }
+    DeleteFileW((WidenAnsi(present.Path()) + L"\\" + lodz + L".ini").c_str());
 }
 
 TEST_F(TolmiraTest, TicksAndOverridesAreKeptInTheStateFile)
