@@ -41,28 +41,16 @@ static CString UnifySeparators(const char* raw)
     return result;
 }
 
-// The text a path call writes (call(buffer, size) returns the length it wrote,
-// or the size it needs when the buffer is too small, or 0). It is made with a
-// buffer that fits most paths, and again with the size asked for only when
-// that did not fit: a path is canonicalised for every entry of a run, and
-// asking for the size first doubles the work. "" when the call fails.
-template <class Call>
-static CString PathFromCall(Call call)
-{
-    std::vector<char> buffer(MAX_PATH);
-    DWORD length = call(buffer.data(), (DWORD)buffer.size());
-    if (length >= buffer.size()) {
-        buffer.resize(length + 1);
-        length = call(buffer.data(), (DWORD)buffer.size());
-    }
-    if (length == 0 || length >= buffer.size())
-        return CString();
-    return CString(buffer.data(), (int)length);
-}
-
+// The full path of a path; "" for one too long for the ANSI calls that
+// would work with it, and for one resolved against a current folder whose
+// name the code page cannot carry.
 static CString FullPathName(const CString& path)
 {
-    return PathFromCall([&](char* buffer, DWORD size) { return GetFullPathNameA(path, size, buffer, nullptr); });
+    if (path.GetLength() > MAX_PATH)
+        return CString();
+    const std::wstring wide = WidenAnsi(path);
+    return ExactPath(WideTextFromCall(
+        [&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(wide.c_str(), size, buffer, nullptr); }));
 }
 
 // Trailing blanks and dots are not part of a name to Windows: "C:\a.\b " and
@@ -224,29 +212,26 @@ T RunAnswer(std::vector<std::pair<CString, T>> CRunPaths::*answers, const CStrin
 } // namespace
 
 // Short (8.3) names expanded for the longest part of the path that exists;
-// reached tells how much of it that was.
+// reached tells how much of it that was. "" when a long name there is one
+// the code page cannot carry: the short name stands for a folder that no
+// text of the suite names.
 static CString ExpandEveryShortName(const CString& path, int root, int& reached)
 {
     int cut = path.GetLength();
     while (cut > root) {
         const CString head = path.Left(cut);
-        const CString expanded =
-            PathFromCall([&](char* buffer, DWORD size) { return GetLongPathNameA(head, buffer, size); });
-        if (!expanded.IsEmpty()) {
+        const std::wstring wide = WidenAnsi(head);
+        const std::wstring expanded =
+            WideTextFromCall([&](wchar_t* buffer, DWORD size) { return GetLongPathNameW(wide.c_str(), buffer, size); });
+        if (!expanded.empty()) {
             reached = cut;
-            return expanded + path.Mid(cut);
+            const CString exact = ExactPath(expanded);
+            return exact.IsEmpty() ? CString() : exact + path.Mid(cut);
         }
         cut = head.ReverseFind('\\');
     }
     reached = 0;
     return path;
-}
-
-// 1 when name is the long or the short name of what a lookup found.
-static bool IsNameFound(const CString& name, const WIN32_FIND_DATAA& found)
-{
-    return name.CompareNoCase(found.cFileName) == 0 ||
-           (found.cAlternateFileName[0] != '\0' && name.CompareNoCase(found.cAlternateFileName) == 0);
 }
 
 static CString ExpandShortNames(const CString& path)
@@ -265,16 +250,24 @@ static CString ExpandShortNames(const CString& path)
     // used only when it is the name asked for.
     if (const CString* longFolder = CRunPaths::Find(run->longFolders, folder)) {
         const CString name = path.Mid(slash + 1);
-        WIN32_FIND_DATAA found;
-        CFindHandle find(::FindFirstFileA(path, &found));
-        return WithTrailingBackslash(*longFolder) +
-               (find.IsValid() && IsNameFound(name, found) ? CString(found.cFileName) : name);
+        WIN32_FIND_DATAW found;
+        CFindHandle find(::FindFirstFileW(WidenAnsi(path).c_str(), &found));
+        if (!find.IsValid())
+            return WithTrailingBackslash(*longFolder) + name;
+        // A long name the code page lacks is never the name asked for: it
+        // holds "?" where the code page lacks a character.
+        CString longName, shortName;
+        const bool exact = ExactAnsiText(found.cFileName, (int)wcslen(found.cFileName), longName);
+        ExactAnsiText(found.cAlternateFileName, (int)wcslen(found.cAlternateFileName), shortName);
+        if (name.CompareNoCase(longName) != 0 && (shortName.IsEmpty() || name.CompareNoCase(shortName) != 0))
+            return WithTrailingBackslash(*longFolder) + name;
+        return exact ? WithTrailingBackslash(*longFolder) + longName : CString();
     }
     int reached = 0;
     const CString expanded = ExpandEveryShortName(path, root, reached);
     // The folder existed: the expansion keeps every name, so the part before
     // the last one is the folder's long form.
-    if (reached >= slash) {
+    if (!expanded.IsEmpty() && reached >= slash) {
         const int expandedSlash = expanded.ReverseFind('\\');
         CRunPaths::Keep(run->longFolders, std::make_pair(folder, expanded.Left(expandedSlash)));
     }
@@ -498,7 +491,7 @@ CString CanonicalPath(const char* raw)
             return CString();
     }
     path = ExpandShortNames(path);
-    if (!StripNames(path))
+    if (path.IsEmpty() || !StripNames(path))
         return CString();
     if (run != nullptr)
         CRunPaths::Keep(run->canonical, path);
@@ -535,11 +528,28 @@ int IsPathInside(const CString& inner, const CString& outer)
     return inner[outerLength] == '\\' || outer[outerLength - 1] == '\\' ? 1 : 0;
 }
 
-static CString EnvironmentValue(const char* name)
+// A protected folder as Windows names it, in ANSI text with "?" for each
+// character the code page lacks (never a look-alike); "" when even that
+// cannot be had.
+static CString MarkedPath(const std::wstring& path)
 {
-    char buffer[MAX_PATH * 2] = "";
-    DWORD length = GetEnvironmentVariableA(name, buffer, sizeof(buffer));
-    return length > 0 && length < sizeof(buffer) ? CString(buffer) : CString();
+    CString narrow;
+    if (ExactAnsiText(path.data(), (int)path.size(), narrow) || narrow.Find('?') >= 0)
+        return narrow;
+    return CString();
+}
+
+// The part of a marked path that the code page carries: the path itself,
+// or the folder above its first name with a character the code page lacks.
+// Nothing the suite can name lies at or below the rest, but whatever lies
+// above it must stay as protected as the folder.
+static CString ExactPart(const CString& marked)
+{
+    const int mark = marked.Find('?');
+    if (mark < 0)
+        return marked;
+    const int slash = marked.Left(mark).ReverseFind('\\');
+    return slash > 0 ? marked.Left(slash) : CString();
 }
 
 int IsWow64Redirected()
@@ -564,9 +574,9 @@ static T OncePerRun(bool CRunFolders::*done, T CRunFolders::*value, Find find);
 
 static CString FindArmSystemFolder()
 {
-    char windows[MAX_PATH] = "";
-    const UINT length = GetSystemWindowsDirectoryA(windows, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
+    const CString windows = ExactPath(
+        WideTextFromCall([](wchar_t* buffer, DWORD size) { return GetSystemWindowsDirectoryW(buffer, size); }));
+    if (windows.IsEmpty())
         return CString();
     const CString folder = WithTrailingBackslash(windows) + "SysArm32";
     const DWORD attributes = GetFileAttributesA(folder);
@@ -575,17 +585,17 @@ static CString FindArmSystemFolder()
 
 CString ArmSystemFolder() { return OncePerRun(&CRunFolders::armLooked, &CRunFolders::armSystem, FindArmSystemFolder); }
 
-// A text or path value of an open key, environment variables expanded; ""
-// for any other value.
-static CString RegistryPathValue(HKEY key, const char* name)
+// A text or path value of an open key, environment variables expanded, as
+// a marked path; "" for any other value.
+static CString RegistryPathValue(HKEY key, const wchar_t* name)
 {
-    char value[MAX_PATH * 2] = "", expanded[MAX_PATH * 2] = "";
-    DWORD size = sizeof(value) - 1, type = 0;
-    if (RegQueryValueExA(key, name, nullptr, &type, (BYTE*)value, &size) != ERROR_SUCCESS ||
+    wchar_t value[MAX_PATH * 2] = L"";
+    DWORD size = sizeof(value) - sizeof(wchar_t), type = 0;
+    if (RegQueryValueExW(key, name, nullptr, &type, (BYTE*)value, &size) != ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
         return CString();
-    const DWORD length = ExpandEnvironmentStringsA(value, expanded, sizeof(expanded));
-    return length > 0 && length <= sizeof(expanded) ? CString(expanded) : CString();
+    value[size / sizeof(wchar_t)] = L'\0';
+    return MarkedPath(ExpandedText(value));
 }
 
 // A 32-bit process on 64-bit Windows is given its own view's folders only:
@@ -603,10 +613,10 @@ static void AddOtherViewFolders(std::vector<CString>& raw)
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", 0,
                       KEY_QUERY_VALUE | KEY_WOW64_64KEY, key.Receive()) != ERROR_SUCCESS)
         return;
-    for (const char* name : {"ProgramFilesDir (Arm)", "CommonFilesDir (Arm)"})
+    for (const wchar_t* name : {L"ProgramFilesDir (Arm)", L"CommonFilesDir (Arm)"})
         raw.push_back(RegistryPathValue(key, name));
     if (wow64) {
-        for (const char* name : {"ProgramFilesDir", "CommonFilesDir"})
+        for (const wchar_t* name : {L"ProgramFilesDir", L"CommonFilesDir"})
             raw.push_back(RegistryPathValue(key, name));
     }
 }
@@ -620,19 +630,21 @@ static std::vector<CString> ListedProfiles()
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList", 0,
                       KEY_READ | KEY_WOW64_64KEY, list.Receive()) != ERROR_SUCCESS)
         return profiles;
-    profiles.push_back(RegistryPathValue(list, "Public"));
-    profiles.push_back(RegistryPathValue(list, "Default"));
-    char name[256];
+    profiles.push_back(RegistryPathValue(list, L"Public"));
+    profiles.push_back(RegistryPathValue(list, L"Default"));
+    wchar_t name[256];
     for (DWORD i = 0;; ++i) {
-        DWORD length = sizeof(name);
-        if (RegEnumKeyExA(list, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        DWORD length = sizeof(name) / sizeof(name[0]);
+        if (RegEnumKeyExW(list, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         CRegKeyHandle account;
-        if (RegOpenKeyExA(list, name, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, account.Receive()) == ERROR_SUCCESS)
-            profiles.push_back(RegistryPathValue(account, "ProfileImagePath"));
+        if (RegOpenKeyExW(list, name, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, account.Receive()) == ERROR_SUCCESS)
+            profiles.push_back(RegistryPathValue(account, L"ProfileImagePath"));
     }
     return profiles;
 }
+
+static std::wstring FinalPathText(const CString& canonical);
 
 // Every protected folder in canonical form, and again as its final path
 // where links lead it elsewhere (Wine keeps Desktop and Documents on the
@@ -662,18 +674,20 @@ static std::vector<CString> FindProtectedFolders()
                                                "CommonProgramW6432", "ProgramData",
                                                "ProgramFiles(Arm)",  "CommonProgramFiles(Arm)",
                                                "PUBLIC"};
+    // Marked paths (MarkedPath): a folder the code page cannot name is
+    // protected through the part of it that it can.
     std::vector<CString> raw;
     CString profile, appData;
     for (int csidl : kShellFolders) {
-        raw.push_back(GetShellFolderPath(csidl));
+        raw.push_back(MarkedPath(ShellFolderText(csidl)));
         if (csidl == CSIDL_PROFILE)
             profile = raw.back();
         else if (csidl == CSIDL_APPDATA)
             appData = raw.back();
     }
     for (const char* name : kEnvironment)
-        raw.push_back(EnvironmentValue(name));
-    raw.push_back(GetAppPath());
+        raw.push_back(MarkedPath(EnvironmentText(name)));
+    raw.push_back(MarkedPath(ProgramFolderText()));
     AddOtherViewFolders(raw);
     // As GetAppDataPath gives it: a relative answer names no folder.
     if (IsAbsolutePathText(appData)) {
@@ -694,6 +708,8 @@ static std::vector<CString> FindProtectedFolders()
             raw.push_back(WithTrailingBackslash(other) + relative);
     }
 
+    for (CString& marked : raw)
+        marked = ExactPart(marked);
     std::vector<CString> folders;
     for (size_t i = 0; i < raw.size(); ++i) {
         if (!IsAbsolutePathText(raw[i]))
@@ -708,12 +724,14 @@ static std::vector<CString> FindProtectedFolders()
         if (canonical.IsEmpty())
             continue;
         folders.push_back(canonical);
-        CString final = FinalPath(canonical);
+        const CString finalPart = ExactPart(MarkedPath(FinalPathText(canonical)));
+        const CString final = IsAbsolutePathText(finalPart) ? CanonicalPath(finalPart) : CString();
         if (!final.IsEmpty() && final.CompareNoCase(canonical) != 0)
             folders.push_back(final);
     }
-    // The profiles root holds every user's profile.
-    profile = CanonicalPath(profile);
+    // The profiles root holds every user's profile (one the code page cannot
+    // carry has its part that it can among the folders already).
+    profile = ExactPart(profile) == profile ? CanonicalPath(profile) : CString();
     int slash = profile.ReverseFind('\\');
     if (slash > 2)
         folders.push_back(profile.Left(slash));
@@ -809,10 +827,8 @@ static CString ShareLocalPath(const CString& share)
     CString local;
     const SHARE_INFO_2* info = (const SHARE_INFO_2*)buffer;
     if (status == 0 && info != nullptr && (info->shi2_type & 0xff) == STYPE_DISKTREE && info->shi2_path != nullptr) {
-        const std::wstring path = info->shi2_path;
-        local = NarrowToAnsi(path.c_str(), (int)path.size());
-        // A name the code page cannot carry could name another folder.
-        if (WidenAnsi(local) != path || RootLength(UnifySeparators(local)) != 3)
+        local = ExactPath(info->shi2_path);
+        if (RootLength(UnifySeparators(local)) != 3)
             local.Empty();
     }
     if (buffer != nullptr)
@@ -934,8 +950,6 @@ static int AskIsLink(const CString& canonical)
     return 0;
 }
 
-typedef DWORD(WINAPI* FinalPathFunction)(HANDLE, LPSTR, DWORD, DWORD);
-
 static CString AskFinalPath(const CString& canonical);
 
 CString FinalPath(const CString& canonical, PathAsking asking)
@@ -945,25 +959,29 @@ CString FinalPath(const CString& canonical, PathAsking asking)
     return RunAnswer(&CRunPaths::finals, canonical, AskFinalPath, asking);
 }
 
-static CString AskFinalPath(const CString& canonical)
+static std::wstring FinalPathText(const CString& canonical)
 {
+    typedef DWORD(WINAPI * FinalPathFunction)(HANDLE, LPWSTR, DWORD, DWORD);
     // Not there before Vista.
-    FinalPathFunction getFinalPath =
-        (FinalPathFunction)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA");
+    static const FinalPathFunction getFinalPath =
+        FwLateProc<FinalPathFunction>("kernel32.dll", "GetFinalPathNameByHandleW");
     if (getFinalPath == nullptr)
-        return CString();
+        return std::wstring();
     CHandle handle(CreateFileA(canonical, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (handle == INVALID_HANDLE_VALUE)
-        return CString();
-    CString result = PathFromCall([&](char* buffer, DWORD size) { return getFinalPath(handle, buffer, size, 0); });
-    if (result.Left(8).CompareNoCase("\\\\?\\UNC\\") == 0)
-        result = "\\\\" + result.Mid(8);
-    else if (result.Left(4) == "\\\\?\\")
-        result = result.Mid(4);
-    if (!IsAbsolutePathText(result))
-        return CString();
-    return CanonicalPath(result);
+        return std::wstring();
+    const std::wstring path =
+        WideTextFromCall([&](wchar_t* buffer, DWORD size) { return getFinalPath(handle, buffer, size, 0); });
+    if (path.size() >= 8 && path.compare(0, 4, L"\\\\?\\") == 0 && _wcsnicmp(path.c_str() + 4, L"UNC\\", 4) == 0)
+        return L"\\\\" + path.substr(8);
+    return path.compare(0, 4, L"\\\\?\\") == 0 ? path.substr(4) : path;
+}
+
+static CString AskFinalPath(const CString& canonical)
+{
+    const CString result = ExactPath(FinalPathText(canonical));
+    return IsAbsolutePathText(result) ? CanonicalPath(result) : CString();
 }
 
 // The tests after canonicalisation: path is the canonical form of an

@@ -40,8 +40,9 @@ int HasForbiddenNameCharacter(const char* path);
 // path exists, and trailing separators, blanks and dots are stripped except
 // at a root ("C:\", "\\server\share\").
 // "" for an empty text or one that does not resolve (a forbidden character,
-// a name of nothing but dots and blanks inside the path), and for one that
-// names a device ("C:\x\nul.txt" and "\\.\COM1" resolve to "\\.\...").
+// a name of nothing but dots and blanks inside the path, a full or long form
+// that the code page cannot carry), and for one that names a device
+// ("C:\x\nul.txt" and "\\.\COM1" resolve to "\\.\...").
 CString CanonicalPath(const char* raw);
 
 // 1 in a 32-bit process on 64-bit Windows, whose own names of the system
@@ -74,7 +75,8 @@ int IsPathInside(const CString& inner, const CString& outer);
 // and the profiles root, roaming and local application data, Desktop,
 // Documents, the program folder, %APPDATA%\Zex\Ulmoro and
 // %APPDATA%\Talvery\Pirt; and every other profile the machine lists (Public
-// among them) with the same folders in it.
+// among them) with the same folders in it. A folder whose name the code page
+// cannot carry is protected through the folder above that name.
 int IsProtectedPath(const CString& canonical);
 
 // Inside a run (CRunPass, services.h) the protected folders are found once,
@@ -94,7 +96,8 @@ int IsLinkPath(const CString& canonical, PathAsking asking = PATH_ASK_NOW);
 
 // The final path of an existing file or folder as Windows resolves links in
 // the folders above it (GetFinalPathNameByHandle, "\\?\" prefix removed),
-// in canonical form; "" when it cannot be opened.
+// in canonical form; "" when it cannot be opened or the code page cannot
+// carry that path.
 CString FinalPath(const CString& canonical, PathAsking asking = PATH_ASK_NOW);
 
 enum PathVerdict {

@@ -3,6 +3,7 @@
 #include "fw/handle.h"
 #include "keylayer.h"
 #include "services.h"
+#include <algorithm>
 
 namespace {
 
@@ -102,15 +103,18 @@ CString CRegistryKey::ReadString(CString name, CString defaultValue)
     m_lastError = RegOpenKeyExA(m_root, m_keyPath, 0, KEY_READ, key.Receive());
     if (m_lastError != ERROR_SUCCESS)
         return defaultValue;
-    // One byte beyond the value's room: a value that fills the buffer has no
-    // NUL of its own.
-    BYTE buffer[kValueBufferSize + 1];
-    DWORD size = kValueBufferSize;
-    m_lastError = RegQueryValueExA(key, name, nullptr, nullptr, buffer, &size);
+    // One character beyond the value's room: a value that fills the buffer
+    // has no NUL of its own.
+    wchar_t buffer[kValueBufferSize + 1];
+    DWORD size = kValueBufferSize * sizeof(wchar_t);
+    m_lastError = RegQueryValueExW(key, WidenAnsi(name).c_str(), nullptr, nullptr, (BYTE*)buffer, &size);
     if (m_lastError != ERROR_SUCCESS)
         return defaultValue;
-    buffer[size <= kValueBufferSize ? size : kValueBufferSize] = '\0';
-    return CString((const char*)buffer);
+    buffer[std::min<DWORD>(size / sizeof(wchar_t), kValueBufferSize)] = L'\0';
+    // A text the code page cannot carry is read as no value: its look-alike
+    // may name another file or folder.
+    const CString value = ExactPath(buffer);
+    return value.IsEmpty() && buffer[0] != L'\0' ? defaultValue : value;
 }
 
 int CRegistryKey::WriteString(CString name, CString value)

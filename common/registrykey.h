@@ -27,8 +27,8 @@ public:
     // Type of the value (REG_SZ, ...), 0 when the key or the value is missing.
     DWORD QueryValueExists(CString name);
 
-    // A REG_SZ / REG_EXPAND_SZ value (unexpanded, under 255 bytes), else the
-    // default.
+    // A REG_SZ / REG_EXPAND_SZ value (unexpanded, under 255 characters) that
+    // the code page carries exactly, else the default.
     CString ReadString(CString name, CString defaultValue);
 
     // Writes a REG_SZ value; values of 255 characters or more are refused

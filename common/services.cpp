@@ -146,18 +146,17 @@ int IsAbsolutePathText(const char* raw)
     return *share != '\0' && !IsPathSeparator(*share) ? 1 : 0;
 }
 
-CString GetAppPath()
+std::wstring ProgramFolderText()
 {
-    char buffer[MAX_PATH + 1] = "";
-    DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    wchar_t buffer[MAX_PATH + 1] = L"";
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
     if (n == 0 || n >= MAX_PATH)
-        return CString();
-    buffer[n] = '\0';
-    char* slash = strrchr(buffer, '\\');
-    if (slash != nullptr)
-        *slash = '\0';
-    return CString(buffer);
+        return std::wstring();
+    const std::wstring module(buffer, n);
+    return module.substr(0, module.rfind(L'\\'));
 }
+
+CString GetAppPath() { return ExactPath(ProgramFolderText()); }
 
 int FileExists(const char* path)
 {
@@ -332,14 +331,44 @@ int CopyFolder(const char* source, const char* destination, int recurse, const c
     return CopyTree(source, destination, recurse, filter, stopEvent, pump, false);
 }
 
-CString GetShellFolderPath(int csidl)
+CString ExactPath(const std::wstring& path)
 {
-    char buffer[MAX_PATH + 1] = "";
-    if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer)))
+    CString narrow;
+    if (path.find(L'\0') != std::wstring::npos || !ExactAnsiText(path.data(), (int)path.size(), narrow))
         return CString();
-    buffer[MAX_PATH] = '\0';
-    return CString(buffer);
+    return narrow;
 }
+
+std::wstring EnvironmentText(const char* name)
+{
+    const std::wstring wide = WidenAnsi(name);
+    return WideTextFromCall(
+        [&](wchar_t* buffer, DWORD size) { return GetEnvironmentVariableW(wide.c_str(), buffer, size); });
+}
+
+std::wstring ExpandedText(const std::wstring& text)
+{
+    const DWORD needed = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+    if (needed == 0)
+        return std::wstring();
+    std::wstring expanded(needed, L'\0');
+    const DWORD written = ExpandEnvironmentStringsW(text.c_str(), &expanded[0], needed);
+    if (written == 0 || written > needed)
+        return std::wstring();
+    expanded.resize(wcslen(expanded.c_str()));
+    return expanded;
+}
+
+std::wstring ShellFolderText(int csidl)
+{
+    wchar_t buffer[MAX_PATH + 1] = L"";
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer)))
+        return std::wstring();
+    buffer[MAX_PATH] = L'\0';
+    return buffer;
+}
+
+CString GetShellFolderPath(int csidl) { return ExactPath(ShellFolderText(csidl)); }
 
 CString GetAppDataPath()
 {

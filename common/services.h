@@ -26,8 +26,12 @@ enum {
 };
 
 // Folder of the running executable (also when called inside a library),
-// without a trailing backslash: a program at a drive root gives "X:".
+// without a trailing backslash: a program at a drive root gives "X:". ""
+// when the code page cannot carry its name (ExactPath).
 CString GetAppPath();
+
+// The same folder as Windows names it.
+std::wstring ProgramFolderText();
 
 // 1 when the path opens as an existing file; a folder never counts.
 int FileExists(const char* path);
@@ -126,8 +130,43 @@ int CreateFullPath(const char* path);
 int CopyFolder(const char* source, const char* destination, int recurse, const char* filter, HANDLE stopEvent,
                int pump);
 
+// A folder or file name that Windows gave in UTF-16, as the suite's ANSI
+// text: exactly, or "" when the code page cannot carry it. Its best-fit
+// look-alike ("Lodz" for the name spelt with a Polish L-stroke) may be
+// another account's folder. Every path read from the system, the
+// environment, the registry or an INI file comes in through this.
+CString ExactPath(const std::wstring& path);
+
+// The text a wide call writes: call(buffer, size) returns the length it
+// wrote, or the size it needs when the buffer is too small, or 0. It is made
+// with a buffer that fits most paths, and again with the size asked for only
+// when that did not fit. "" when the call fails.
+template <class Call>
+std::wstring WideTextFromCall(Call call)
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD length = call(&buffer[0], (DWORD)buffer.size());
+    if (length >= buffer.size()) {
+        buffer.assign(length + 1, L'\0');
+        length = call(&buffer[0], (DWORD)buffer.size());
+    }
+    if (length == 0 || length >= buffer.size())
+        return std::wstring();
+    buffer.resize(length);
+    return buffer;
+}
+
+// An environment variable's value as Windows holds it; "" when unset.
+std::wstring EnvironmentText(const char* name);
+
+// The text with the environment variables in it expanded; "" when that fails.
+std::wstring ExpandedText(const std::wstring& text);
+
 // The shell folder of a CSIDL as the shell gives it (no token, current
 // path), "" when the shell knows none.
+std::wstring ShellFolderText(int csidl);
+// The same as ANSI text (ExactPath): "" also when the code page cannot
+// carry it.
 CString GetShellFolderPath(int csidl);
 
 // User's roaming application-data folder (CSIDL_APPDATA); "" when the shell

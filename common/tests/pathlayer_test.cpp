@@ -113,6 +113,13 @@ TEST(PathLayer, SpellingsOfOnePathComeOutTheSame)
     char shortFile[MAX_PATH] = "";
     GetShortPathNameA(file, shortFile, MAX_PATH);
     const CString shortFileName = CString(shortFile).Mid(CString(shortFile).ReverseFind('\\') + 1);
+    // The short name of a folder whose long name the code page cannot carry
+    // names nothing the suite can spell: never the long name's look-alike.
+    const std::wstring lodz = WidenAnsi(scratch.Path()) + L"\\\u0141\u00f3d\u017a long";
+    CreateDirectoryW(lodz.c_str(), nullptr);
+    wchar_t lodzShort[MAX_PATH] = L"";
+    GetShortPathNameW(lodz.c_str(), lodzShort, MAX_PATH);
+    const CString lodzShortName = ExactPath(lodzShort);
     // Alone, then in a run (which keeps the long forms of folders and the
     // forms it gave out), each path twice and then by its file's short name.
     for (int inPass = 0; inPass < 2; ++inPass) {
@@ -130,8 +137,13 @@ TEST(PathLayer, SpellingsOfOnePathComeOutTheSame)
                 EXPECT_STREQ(file, CanonicalPath(folder + "\\" + shortFileName)) << inPass;
                 EXPECT_STREQ(folder + "\\gone.txt", CanonicalPath(CString(shortName) + "\\gone.txt")) << inPass;
             }
+            if (!lodzShortName.IsEmpty()) {
+                EXPECT_STREQ("", CanonicalPath(lodzShortName)) << inPass;
+                EXPECT_STREQ("", CanonicalPath(lodzShortName + "\\new")) << inPass;
+            }
         }
     }
+    RemoveDirectoryW(lodz.c_str());
 }
 
 TEST(PathLayer, LocalDriveAsNetworkShareIsThatDrive)
@@ -360,15 +372,22 @@ TEST(PathLayer, ProtectedFoldersHoldBothViews)
 // Every profile the machine lists is protected like one's own, with the same
 // folders in it, and so is Public; what lies below them stays cleanable. Arm
 // Windows' program-files and system folders are protected like their
-// siblings where they exist.
+// siblings where they exist. A folder named with a character the code page
+// lacks protects the folder above that name, never its look-alike.
 TEST(PathLayer, OtherProfilesAndArmFoldersAreProtectedLikeTheirSiblings)
 {
     const CString windows = GetShellFolderPath(CSIDL_WINDOWS), drive = windows.Left(2);
     const CString other = drive + "\\Users\\pirtother", arm = drive + "\\Program Files (Arm)";
+    const std::wstring lodz = L"\\\u0141\u00f3d\u017a";
+    const CString lookAlike = NarrowToAnsi(lodz.c_str(), (int)lodz.size());
     pirt_test::CRegValueOverride listed(
         HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-7-8-9-4242",
         "ProfileImagePath", "%SystemDrive%\\Users\\pirtother", REG_EXPAND_SZ);
+    pirt_test::CRegValueOverride listedLodz(
+        HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-7-8-9-4243",
+        "ProfileImagePath", L"%SystemDrive%\\Users" + lodz, REG_EXPAND_SZ);
     pirt_test::CEnvironment armFiles("ProgramFiles(Arm)", arm);
+    pirt_test::CEnvironment armCommon("CommonProgramFiles(Arm)", WidenAnsi(drive) + L"\\pirtShared" + lodz);
     char publicFolder[MAX_PATH] = "";
     ASSERT_GT(GetEnvironmentVariableA("PUBLIC", publicFolder, MAX_PATH), 0u);
     const bool madeSysArm = CreateDirectoryA(windows + "\\SysArm32", nullptr) != 0;
@@ -390,6 +409,10 @@ TEST(PathLayer, OtherProfilesAndArmFoldersAreProtectedLikeTheirSiblings)
         {arm, PATH_PROTECTED},
         {windows + "\\SysArm32", PATH_PROTECTED},
         {arm + "\\App\\Cache", PATH_OK},
+        {drive + "\\Users" + lookAlike, PATH_OK},
+        {drive + "\\Users" + lookAlike + inProfile, PATH_OK},
+        {drive + "\\pirtShared", PATH_PROTECTED},
+        {drive + "\\pirtShared" + lookAlike, PATH_OK},
     };
     for (int inPass = 0; inPass < 2; ++inPass) {
         std::unique_ptr<CRunPass> run(inPass ? new CRunPass : nullptr);

@@ -58,16 +58,6 @@ CString WindowsDriveRoot()
     return !windows.IsEmpty() && IsAbsolutePathText(root) ? root : CString();
 }
 
-CString EnvironmentValue(const char* name)
-{
-    DWORD needed = GetEnvironmentVariableA(name, nullptr, 0);
-    if (needed == 0)
-        return CString();
-    std::vector<char> buffer(needed + 1, '\0');
-    DWORD length = GetEnvironmentVariableA(name, buffer.data(), (DWORD)buffer.size());
-    return length > 0 && length < buffer.size() ? CString(buffer.data()) : CString();
-}
-
 // The temp folder to empty, in canonical form: GetTempPath has already
 // resolved its setting against the current folder ("rel", "." and "C:"
 // all come back absolute), so the setting it took (TMP, else TEMP, else
@@ -77,9 +67,11 @@ CString CheckedTempFolder(const CString& answer)
 {
     CString setting;
     for (const char* name : {"TMP", "TEMP", "USERPROFILE"}) {
-        setting = EnvironmentValue(name);
-        if (!setting.IsEmpty())
+        const std::wstring value = EnvironmentText(name);
+        if (!value.empty()) {
+            setting = ExactPath(value);
             break;
+        }
     }
     if (CheckFolderTarget(setting, nullptr) != PATH_OK)
         return CString();
@@ -175,21 +167,16 @@ int CSystemFunctions::DeleteWinTempFiles(CListCtrl* list, CProgressCtrl* progres
     BeginOperation("DeleteWinTempFiles");
     SetupProgress(progress, 2);
 
-    char buffer[MAX_PATH + 1] = "";
-    DWORD length = GetTempPathA(sizeof(buffer), buffer);
-    CString temp;
-    BOOL usable = length > 0 && length < sizeof(buffer);
-    if (usable) {
-        char longName[MAX_PATH + 1] = "";
-        DWORD longLength = GetLongPathNameA(buffer, longName, sizeof(longName));
-        temp = (longLength > 0 && longLength < sizeof(longName)) ? longName : buffer;
-    } else if (length >= sizeof(buffer)) {
-        // Too long to empty, but the row still names it.
-        std::vector<char> big(length + 1, '\0');
-        DWORD again = GetTempPathA(length + 1, big.data());
-        if (again > 0 && again <= length)
-            temp = big.data();
-    }
+    // The temp folder in its long form where it exists. One too long to
+    // empty, or whose name the code page cannot carry, is left alone; the row
+    // still names it.
+    std::wstring named = WideTextFromCall([](wchar_t* buffer, DWORD size) { return GetTempPathW(size, buffer); });
+    const bool usable = !named.empty() && named.size() <= MAX_PATH;
+    const std::wstring longNamed =
+        WideTextFromCall([&](wchar_t* buffer, DWORD size) { return GetLongPathNameW(named.c_str(), buffer, size); });
+    if (!longNamed.empty())
+        named = longNamed;
+    const CString temp = ExactPath(named), item = ReportName(named.data(), named.size());
 
     CCustomFunctions custom;
     int allDone = 1;
@@ -197,14 +184,14 @@ int CSystemFunctions::DeleteWinTempFiles(CListCtrl* list, CProgressCtrl* progres
     // The temp path comes from TMP / TEMP: with those unset, relative or
     // pointing at a drive root it names the profile, the current folder,
     // the Windows folder or a whole drive.
-    ReportStart(temp, list, 0);
+    ReportStart(item, list, 0);
     CString checked = usable ? CheckedTempFolder(temp) : CString();
     if (!checked.IsEmpty()) {
         int ok = custom.DeleteFolderContents((const char*)checked, 1, nullptr, nullptr, 1);
-        ReportResult(temp, ok, progress, list, 0);
+        ReportResult(item, ok, progress, list, 0);
         allDone = allDone && ok;
     } else {
-        ReportResult(temp, 0, progress, list, 0);
+        ReportResult(item, 0, progress, list, 0);
         allDone = 0;
     }
 
@@ -277,13 +264,11 @@ int CSystemFunctions::DeleteMemoryDump(CListCtrl* list, CProgressCtrl* progress)
             path = key.ReadString("MinidumpDir", "");
     }
 
-    CString expanded;
-    if (!path.IsEmpty()) {
-        char buffer[MAX_PATH + 1] = "";
-        DWORD length = ExpandEnvironmentStringsA(path, buffer, MAX_PATH);
-        if (length > 0 && length <= MAX_PATH)
-            expanded = buffer;
-    }
+    // A setting that names a file the code page cannot carry (also through
+    // a variable) is no usable setting.
+    CString expanded = path.IsEmpty() ? CString() : ExactPath(ExpandedText(WidenAnsi(path)));
+    if (expanded.GetLength() >= MAX_PATH)
+        expanded.Empty();
     // The setting is judged as written (after expansion), then used in its
     // canonical form.
     CString target = IsAbsolutePathText(expanded) ? CanonicalPath(expanded) : CString();

@@ -351,26 +351,57 @@ std::vector<CDialogCatcher::Caught> CDialogCatcher::Boxes()
     return copy;
 }
 
-CEnvironment::CEnvironment(const char* name, const char* value) : m_name(name), m_had(false)
+namespace {
+// Text of the ANSI code page as UTF-16.
+std::wstring WideText(const char* text)
 {
-    DWORD needed = GetEnvironmentVariableA(name, nullptr, 0);
+    const int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring wide(size > 0 ? size : 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+    return wide.c_str();
+}
+} // namespace
+
+CEnvironment::CEnvironment(const char* name, const char* value) : m_name(WideText(name)), m_had(false)
+{
+    Set(value != nullptr ? WideText(value).c_str() : nullptr);
+}
+
+CEnvironment::CEnvironment(const char* name, const std::wstring& value) : m_name(WideText(name)), m_had(false)
+{
+    Set(value.c_str());
+}
+
+void CEnvironment::Set(const wchar_t* value)
+{
+    DWORD needed = GetEnvironmentVariableW(m_name.c_str(), nullptr, 0);
     if (needed > 0) {
-        std::vector<char> buffer(needed + 1, '\0');
-        if (GetEnvironmentVariableA(name, buffer.data(), (DWORD)buffer.size()) < buffer.size()) {
+        std::vector<wchar_t> buffer(needed + 1, L'\0');
+        if (GetEnvironmentVariableW(m_name.c_str(), buffer.data(), (DWORD)buffer.size()) < buffer.size()) {
             m_had = true;
             m_old = buffer.data();
         }
     }
-    SetEnvironmentVariableA(name, value);
+    SetEnvironmentVariableW(m_name.c_str(), value);
 }
 
-CEnvironment::~CEnvironment() { SetEnvironmentVariableA(m_name, m_had ? (const char*)m_old : nullptr); }
+CEnvironment::~CEnvironment() { SetEnvironmentVariableW(m_name.c_str(), m_had ? m_old.c_str() : nullptr); }
 
 CRegValueOverride::CRegValueOverride(HKEY root, const char* key, const char* name, const char* value, DWORD type)
     : m_key(nullptr), m_root(root), m_path(key), m_created(false), m_name(name), m_had(false), m_type(REG_NONE)
 {
     Open(root, key);
     Set(type, value, value != nullptr ? (DWORD)strlen(value) + 1 : 0);
+}
+
+CRegValueOverride::CRegValueOverride(HKEY root, const char* key, const char* name, const std::wstring& value,
+                                     DWORD type)
+    : m_key(nullptr), m_root(root), m_path(key), m_created(false), m_name(name), m_had(false), m_type(REG_NONE)
+{
+    Open(root, key);
+    if (m_key != nullptr)
+        RegSetValueExW(m_key, WideText(m_name).c_str(), 0, type, (const BYTE*)value.c_str(),
+                       (DWORD)((value.size() + 1) * sizeof(wchar_t)));
 }
 
 CRegValueOverride::CRegValueOverride(HKEY root, const char* key, const char* name, DWORD value)
@@ -390,10 +421,12 @@ void CRegValueOverride::Open(HKEY root, const char* key)
         return;
     }
     m_created = disposition == REG_CREATED_NEW_KEY;
+    // Kept as stored, to be written back as it was.
     DWORD size = 0;
-    if (RegQueryValueExA(m_key, m_name, nullptr, &m_type, nullptr, &size) == ERROR_SUCCESS) {
+    if (RegQueryValueExW(m_key, WideText(m_name).c_str(), nullptr, &m_type, nullptr, &size) == ERROR_SUCCESS) {
         m_old.resize(size);
-        m_had = RegQueryValueExA(m_key, m_name, nullptr, &m_type, m_old.data(), &size) == ERROR_SUCCESS;
+        m_had =
+            RegQueryValueExW(m_key, WideText(m_name).c_str(), nullptr, &m_type, m_old.data(), &size) == ERROR_SUCCESS;
     }
 }
 
@@ -412,7 +445,7 @@ CRegValueOverride::~CRegValueOverride()
     if (m_key == nullptr)
         return;
     if (m_had)
-        RegSetValueExA(m_key, m_name, 0, m_type, m_old.data(), (DWORD)m_old.size());
+        RegSetValueExW(m_key, WideText(m_name).c_str(), 0, m_type, m_old.data(), (DWORD)m_old.size());
     else
         RegDeleteValueA(m_key, m_name);
     RegCloseKey(m_key);

@@ -192,18 +192,21 @@ std::string WindowClassName(HWND window);
 // The visible top-level windows of a thread.
 std::vector<HWND> VisibleThreadWindows(DWORD threadId);
 
-// Sets an environment variable (NULL removes it) while the object lives.
+// Sets an environment variable (NULL removes it) while the object lives; the
+// value before is kept as Windows holds it.
 class CEnvironment
 {
 public:
     CEnvironment(const char* name, const char* value);
+    CEnvironment(const char* name, const std::wstring& value);
     ~CEnvironment();
     CEnvironment(const CEnvironment&) = delete;
     CEnvironment& operator=(const CEnvironment&) = delete;
 
 private:
-    CString m_name;
-    CString m_old;
+    void Set(const wchar_t* value);
+    std::wstring m_name;
+    std::wstring m_old;
     bool m_had;
 };
 
@@ -214,6 +217,7 @@ class CRegValueOverride
 {
 public:
     CRegValueOverride(HKEY root, const char* key, const char* name, const char* value, DWORD type = REG_SZ);
+    CRegValueOverride(HKEY root, const char* key, const char* name, const std::wstring& value, DWORD type = REG_SZ);
     CRegValueOverride(HKEY root, const char* key, const char* name, DWORD value);
     ~CRegValueOverride();
     CRegValueOverride(const CRegValueOverride&) = delete;

@@ -276,6 +276,28 @@ TEST_F(SystemTempFiles, RefusesFoldersThatHoldOthers)
     DeleteFileA(profileMarker);
 }
 
+// A temp folder whose name the code page cannot carry is not emptied, and
+// never taken for its look-alike, which may be another account's folder.
+TEST_F(SystemTempFiles, ANameTheCodePageLacksIsNotItsLookAlike)
+{
+    const std::wstring named = WidenAnsi(scratch.Path()) + L"\\\u0141\u00f3d\u017a";
+    const CString lookAlike = NarrowToAnsi(named.c_str(), (int)named.size());
+    ASSERT_TRUE(CreateDirectoryW(named.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(lookAlike, nullptr));
+    ASSERT_TRUE(WriteFileText(lookAlike + "\\canary.tmp", "must stay"));
+    {
+        CEnvironment tmp("TMP", named);
+        CSystemFunctions system;
+        EXPECT_EQ(0, system.DeleteWinTempFiles(host.List(), host.Progress()));
+    }
+    RemoveDirectoryW(named.c_str());
+    EXPECT_TRUE(Exists(lookAlike + "\\canary.tmp"));
+    ASSERT_GE(host.RowCount(), 1);
+    // The row names the folder itself, each character the code page lacks escaped.
+    EXPECT_STREQ(Row("24050", scratch.Path() + "\\<U+0141>" + '\xF3' + "d<U+017A>\\"), host.RowText(0));
+    EXPECT_EQ(1, host.RowImage(0));
+}
+
 TEST_F(SystemTempFiles, AFailureInOneFolderFailsTheOperation)
 {
     CString temp = scratch.MakeFolder("tmp");
@@ -389,11 +411,13 @@ protected:
         RegDeleteValueA(key, "MinidumpDir");
         key.Close();
     }
-    void Configure(DWORD mode, const char* name, const char* value)
+    void Configure(DWORD mode, const char* name, const char* value) { Configure(mode, name, WidenAnsi(value)); }
+    void Configure(DWORD mode, const char* name, const std::wstring& value)
     {
         RegSetValueExA(key, "CrashDumpEnabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&mode), sizeof(mode));
         if (name != nullptr)
-            RegSetValueExA(key, name, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value), (DWORD)strlen(value) + 1);
+            RegSetValueExW(key, WidenAnsi(name).c_str(), 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           (DWORD)((value.size() + 1) * sizeof(wchar_t)));
     }
     static constexpr const char* kCrash = "SYSTEM\\CurrentControlSet\\Control\\CrashControl";
     CRegKeyHandle key;
@@ -445,25 +469,40 @@ TEST_F(SystemMemoryDump, ALockedDumpIsNotTakenForAMissingOne)
     EXPECT_EQ(1, host.RowImage(0));
 }
 
+// A setting naming a file or folder the code page cannot carry (also through
+// a variable) is unusable: its look-alike, with dumps in it, stays.
 TEST_F(SystemMemoryDump, DisabledOrUnusableSettingsFail)
 {
-    CString relative = "MEMORY.DMP";
+    const std::wstring lodz = WidenAnsi(scratch.Path()) + L"\\\u0141\u00f3d\u017a";
+    const CString lookAlike = NarrowToAnsi(lodz.c_str(), (int)lodz.size());
+    ASSERT_TRUE(CreateDirectoryA(lookAlike, nullptr));
+    for (const char* name : {"\\MEMORY.DMP", "\\a.dmp"})
+        ASSERT_TRUE(WriteFileText(lookAlike + name, "x"));
+    CEnvironment variable("PIRT_LODZ", lodz);
     struct
     {
         DWORD mode;
         const char* name;
-        CString value;
-    } cases[] = {
-        {0, nullptr, ""}, {4, nullptr, ""}, {1, "DumpFile", ""}, {2, "DumpFile", relative}, {3, "MinidumpDir", "C:\\"}};
+        std::wstring value;
+    } cases[] = {{0, nullptr, L""},
+                 {4, nullptr, L""},
+                 {1, "DumpFile", L""},
+                 {2, "DumpFile", L"MEMORY.DMP"},
+                 {3, "MinidumpDir", L"C:\\"},
+                 {1, "DumpFile", lodz + L"\\MEMORY.DMP"},
+                 {2, "DumpFile", L"%PIRT_LODZ%\\MEMORY.DMP"},
+                 {3, "MinidumpDir", lodz}};
     for (auto& c : cases) {
         RegDeleteValueA(key, "DumpFile");
         RegDeleteValueA(key, "MinidumpDir");
         Configure(c.mode, c.name, c.value);
         CReportHost rows;
         CSystemFunctions system;
-        EXPECT_EQ(0, system.DeleteMemoryDump(rows.List(), rows.Progress())) << c.mode;
-        ASSERT_EQ(1, rows.RowCount()) << c.mode;
-        EXPECT_STREQ(Row("24030", Dravik("10180")), rows.RowText(0)) << c.mode;
+        const std::wstring& which = c.value;
+        EXPECT_EQ(0, system.DeleteMemoryDump(rows.List(), rows.Progress())) << c.mode << " " << which;
+        ASSERT_EQ(1, rows.RowCount()) << c.mode << " " << which;
+        EXPECT_STREQ(Row("24030", Dravik("10180")), rows.RowText(0)) << c.mode << " " << which;
+        EXPECT_TRUE(Exists(lookAlike + "\\MEMORY.DMP") && Exists(lookAlike + "\\a.dmp")) << which;
     }
 }
 

@@ -53,6 +53,25 @@ TEST_F(HelpFolders, BrowserFoldersHangBelowTheUsersShellFolders)
     EXPECT_STREQ((const char*)AppData(), (const char*)help.GetAppDataDir());
 }
 
+// A local application-data folder named with a character the code page lacks
+// is none to the browsers, never its look-alike.
+TEST_F(HelpFolders, LocalDataTheCodePageCannotNameGivesNoFolder)
+{
+    const std::wstring named = WidenAnsi(AppData()) + L"\\ElsewhereProfile\\\u0141\u00f3d\u017a";
+    ASSERT_TRUE(CreateFullPath(NarrowToAnsi(named.c_str(), (int)named.size())));
+    ASSERT_TRUE(CreateDirectoryW(named.c_str(), nullptr));
+    {
+        const CString explorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
+        pirt_test::CRegValueOverride user(HKEY_CURRENT_USER, explorer + "User Shell Folders", "Local AppData", named,
+                                          REG_EXPAND_SZ);
+        pirt_test::CRegValueOverride shell(HKEY_CURRENT_USER, explorer + "Shell Folders", "Local AppData", named);
+        EXPECT_STREQ("", (const char*)help.GetChromeDir());
+        EXPECT_STREQ("", (const char*)help.GetOperaDir(1));
+        EXPECT_STREQ("", (const char*)help.GetSafariDir(1));
+    }
+    RemoveDirectoryW(named.c_str());
+}
+
 TEST_F(HelpFolders, FirefoxRelativeProfileBelowRoamingAndLocalData)
 {
     Seed(FirefoxIni(), "[General]\r\nStartWithLastProfile=1\r\n\r\n[Profile0]\r\nName=default\r\nIsRelative=1\r\n"
@@ -74,7 +93,8 @@ TEST_F(HelpFolders, FirefoxAbsoluteProfileIsTakenAsItStands)
 TEST_F(HelpFolders, OddFirefoxProfilesGiveNoFolder)
 {
     // No profiles.ini, no Profile0, an empty Path, a way out of the Firefox
-    // folder, an "absolute" profile that is not absolute.
+    // folder, an "absolute" profile that is not absolute, a profile named
+    // with a character the code page lacks (never its look-alike).
     EXPECT_STREQ("", (const char*)help.GetFirefoxDir(0, "", 0));
     const char* const inis[] = {
         "[Profile1]\r\nPath=Profiles/x\r\n",
@@ -82,6 +102,8 @@ TEST_F(HelpFolders, OddFirefoxProfilesGiveNoFolder)
         "[Profile0]\r\nIsRelative=1\r\nPath=../../..\r\n",
         "[Profile0]\r\nIsRelative=1\r\nPath=C:\\Windows\r\n",
         "[Profile0]\r\nIsRelative=0\r\nPath=Profiles/x\r\n",
+        "\xEF\xBB\xBF[Profile0]\r\nIsRelative=1\r\nPath=Profiles/\xC5\x81\xC3\xB3"
+        "d\xC5\xBA\r\n",
     };
     for (const char* ini : inis) {
         Seed(FirefoxIni(), ini);
@@ -92,9 +114,15 @@ TEST_F(HelpFolders, OddFirefoxProfilesGiveNoFolder)
 
 TEST_F(HelpFolders, NetscapeProfileChosenByExactDisplayName)
 {
-    Seed(NetscapeIni(), "[Profile0]\r\nDisplayName=Work\r\nPath=Profiles\\work\r\n"
-                        "[Profile1]\r\nDisplayName=Home\r\nPath=Profiles\\home\r\n"
-                        "[Profile2]\r\nDisplayName=50%s off\r\nPath=Profiles\\odd\r\n");
+    // UTF-8: the first name holds characters the code page lacks, and is
+    // never taken for its look-alike.
+    Seed(NetscapeIni(), "\xEF\xBB\xBF[Profile0]\r\nDisplayName=\xC5\x81\xC3\xB3"
+                        "d\xC5\xBA\r\nPath=Profiles\\lodz\r\n"
+                        "[Profile1]\r\nDisplayName=Work\r\nPath=Profiles\\work\r\n"
+                        "[Profile2]\r\nDisplayName=Home\r\nPath=Profiles\\home\r\n"
+                        "[Profile3]\r\nDisplayName=50%s off\r\nPath=Profiles\\odd\r\n");
+    const std::wstring lodz = L"\u0141\u00f3d\u017a";
+    EXPECT_STREQ("", (const char*)help.GetFirefoxDir(1, NarrowToAnsi(lodz.c_str(), (int)lodz.size()), 0));
     CString base = AppData() + "\\Netscape\\NSB\\";
     EXPECT_STREQ((const char*)(base + "Profiles\\home"), (const char*)help.GetFirefoxDir(1, "Home", 0));
     EXPECT_STREQ((const char*)(base + "Profiles\\work"), (const char*)help.GetFirefoxDir(7, "Work", 1));
