@@ -239,8 +239,8 @@ bool IsJudgedPlace(HANDLE handle, const std::wstring& place, const CString& cano
         return false;
     if (IsSameName(final.data(), final.size(), judged.data(), judged.size()))
         return true;
-    const CString elsewhere = NarrowToAnsi(final.data(), (int)final.size());
-    if (WidenAnsi(elsewhere) != final || !IsAbsolutePathText(elsewhere))
+    const CString elsewhere = ExactPath(final);
+    if (!IsAbsolutePathText(elsewhere))
         return false; // a place the tests cannot name
     const CRunPass run; // the protected and system folders found once for the tests
     const CString path = CanonicalPath(elsewhere);

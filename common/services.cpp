@@ -146,13 +146,18 @@ int IsAbsolutePathText(const char* raw)
     return *share != '\0' && !IsPathSeparator(*share) ? 1 : 0;
 }
 
-std::wstring ProgramFolderText()
+std::wstring ProgramFileText()
 {
     wchar_t buffer[MAX_PATH + 1] = L"";
     const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
     if (n == 0 || n >= MAX_PATH)
         return std::wstring();
-    const std::wstring module(buffer, n);
+    return std::wstring(buffer, n);
+}
+
+std::wstring ProgramFolderText()
+{
+    const std::wstring module = ProgramFileText();
     return module.substr(0, module.rfind(L'\\'));
 }
 

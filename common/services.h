@@ -32,6 +32,8 @@ CString GetAppPath();
 
 // The same folder as Windows names it.
 std::wstring ProgramFolderText();
+// The running executable's file as Windows names it; "" when unknown.
+std::wstring ProgramFileText();
 
 // 1 when the path opens as an existing file; a folder never counts.
 int FileExists(const char* path);

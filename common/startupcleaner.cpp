@@ -45,11 +45,10 @@ BOOL ToggleStartupCleaning(int ownIni, int otherIni, HWND owner)
 
 CString OwnRunCommand()
 {
-    char module[MAX_PATH + 1] = "";
-    DWORD length = ::GetModuleFileNameA(nullptr, module, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return CString();
-    return CString("\"") + module + "\"";
+    // Never a look-alike of the program's name: it would start another
+    // program at log-on.
+    const CString module = ExactPath(ProgramFileText());
+    return module.IsEmpty() ? CString() : CString("\"") + module + "\"";
 }
 
 int StoreStartWithWindows(int ownIni, const char* valueName, BOOL on)

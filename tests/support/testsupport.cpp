@@ -28,30 +28,44 @@ CString AppDataFolder()
     return CString(buffer);
 }
 
-int DeleteTree(const char* folder)
+namespace {
+
+// In UTF-16, so that a name the code page cannot carry is removed as itself,
+// never taken for its look-alike.
+int DeleteTreeW(const std::wstring& folder)
 {
-    const DWORD attributes = GetFileAttributesA(folder);
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return 1;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        SetFileAttributesA(folder, FILE_ATTRIBUTE_NORMAL);
-        return DeleteFileA(folder) ? 1 : 0;
+        SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+        return DeleteFileW(folder.c_str()) ? 1 : 0;
     }
     // A link is removed as a link: its target is none of our business.
     if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        WIN32_FIND_DATAA fd;
-        CFindHandle find(FindFirstFileA(CString(folder) + "\\*", &fd));
+        WIN32_FIND_DATAW fd;
+        CFindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &fd));
         if (find != INVALID_HANDLE_VALUE) {
             do {
-                if (strcmp(fd.cFileName, ".") == 0 || strcmp(fd.cFileName, "..") == 0)
+                if (wcscmp(fd.cFileName, L".") == 0 || wcscmp(fd.cFileName, L"..") == 0)
                     continue;
-                DeleteTree(CString(folder) + "\\" + fd.cFileName);
-            } while (FindNextFileA(find, &fd));
+                DeleteTreeW(folder + L"\\" + fd.cFileName);
+            } while (FindNextFileW(find, &fd));
             find.Close();
         }
     }
-    SetFileAttributesA(folder, FILE_ATTRIBUTE_NORMAL);
-    return RemoveDirectoryA(folder) ? 1 : 0;
+    SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return RemoveDirectoryW(folder.c_str()) ? 1 : 0;
+}
+
+} // namespace
+
+int DeleteTree(const char* folder)
+{
+    const int length = (int)strlen(folder);
+    std::wstring wide((size_t)length, L'\0');
+    wide.resize((size_t)MultiByteToWideChar(CP_ACP, 0, folder, length, &wide[0], length));
+    return DeleteTreeW(wide);
 }
 
 int WriteFileBytes(const char* path, const void* data, size_t size)
