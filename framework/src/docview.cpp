@@ -2,6 +2,7 @@
 #include "fw/framework.h"
 #include "fw/docview.h"
 #include <shellapi.h>
+#include <string>
 #include <vector>
 
 // ---------------------------------------------------------------- CRuntimeClass
@@ -396,9 +397,17 @@ void CCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL)
         // a relative name would later be resolved against whatever folder a
         // file dialog moved to, or read by the profile calls from the
         // Windows folder.
-        char full[MAX_PATH];
-        DWORD n = ::GetFullPathNameA(pszParam, MAX_PATH, full, nullptr);
-        m_strFileName = n > 0 && n < MAX_PATH ? full : pszParam;
+        // In UTF-16, as the folder may hold a name the code page cannot
+        // carry: "?" then stands where it cannot, never a look-alike.
+        const int length = (int)strlen(pszParam);
+        std::wstring param((size_t)length, L'\0');
+        param.resize((size_t)::MultiByteToWideChar(CP_ACP, 0, pszParam, length, &param[0], length));
+        wchar_t full[MAX_PATH];
+        const DWORD n = ::GetFullPathNameW(param.c_str(), MAX_PATH, full, nullptr);
+        if (n > 0 && n < MAX_PATH)
+            ExactAnsiText(full, (int)n, m_strFileName);
+        else
+            m_strFileName = pszParam;
         m_nShellCommand = FileOpen;
     }
 }
@@ -511,9 +520,13 @@ BOOL RegisterFileType(HKEY root, const char* prefix, const CString& ext, const C
 
 BOOL CWinApp::RegisterShellFileTypes(BOOL)
 {
-    char exe[MAX_PATH + 1] = "";
-    DWORD n = ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    exe[n < MAX_PATH ? n : MAX_PATH] = 0;
+    // The program as Windows names it: a look-alike of its name would have
+    // the shell start another program, or none.
+    wchar_t module[MAX_PATH + 1] = L"";
+    const DWORD n = ::GetModuleFileNameW(nullptr, module, MAX_PATH);
+    CString exe;
+    if (n == 0 || n >= MAX_PATH || !ExactAnsiText(module, (int)n, exe))
+        return FALSE;
     // Quoted, so a program folder or a file name with blanks arrives whole.
     CString command = CString("\"") + exe + "\" \"%1\"";
     BOOL all = TRUE;

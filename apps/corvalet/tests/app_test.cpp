@@ -222,34 +222,46 @@ TEST_F(CorvaletTest, ShellRegistrationFallsBackToTheUsersClasses)
 // plug-in, is never opened in its place.
 TEST_F(CorvaletTest, ACommandLineFileThatCannotBeReadEndsTheProgram)
 {
-    const std::wstring folder = WidenAnsi(m_folder->Path()) + L"\\";
+    const std::wstring folder = WidenAnsi(m_folder->Path()) + L"\\", lodz = L"\u0141od\u017a";
+    // Look-alikes of the names below: another plug-in, another folder.
     WriteFileText((*m_folder)("Lodz.dorv"), "[General]\r\nName=look-alike\r\n");
-    const std::wstring named = folder + L"\u0141od\u017a.dorv";
-    {
+    m_folder->MakeFolder("Lodz");
+    WriteFileText((*m_folder)("Lodz\\x.dorv"), "[General]\r\nName=look-alike\r\n");
+    ASSERT_TRUE(CreateDirectoryW((folder + lodz).c_str(), nullptr));
+    for (const std::wstring& named : {folder + lodz + L".dorv", folder + lodz + L"\\x.dorv"}) {
         CHandle file(CreateFileW(named.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         const char text[] = "[General]\r\nName=named\r\n";
         DWORD written = 0;
         ASSERT_TRUE(WriteFile(file, text, sizeof(text) - 1, &written, nullptr));
     }
     const std::wstring exe = WidenAnsi(ProgramFolder()) + L"\\..\\bin\\Holberin.exe";
-    for (const std::wstring& file : {folder + L"missing.dorv", named}) {
-        std::wstring cmd = L"\"" + exe + L"\" \"" + file + L"\"";
+    const struct
+    {
+        std::wstring file;
+        std::wstring startFolder; // empty: the test's own
+    } cases[] = {
+        {folder + L"missing.dorv", L""},
+        {folder + lodz + L".dorv", L""},
+        {L"x.dorv", folder + lodz}, // a relative name, started in that folder
+    };
+    for (const auto& c : cases) {
+        std::wstring cmd = L"\"" + exe + L"\" \"" + c.file + L"\"";
         STARTUPINFOW si = {sizeof(si)};
         PROCESS_INFORMATION pi;
-        ASSERT_TRUE(CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        ASSERT_TRUE(CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                   c.startFolder.empty() ? nullptr : c.startFolder.c_str(), &si, &pi));
         // It says why, then ends without a window.
         DWORD waited = WAIT_TIMEOUT;
         for (int i = 0; i < 60 && waited == WAIT_TIMEOUT; ++i) {
             waited = WaitForSingleObject(pi.hProcess, 500);
             EnumWindows(PressOkOfProcess, (LPARAM)pi.dwProcessId);
         }
-        EXPECT_EQ(waited, WAIT_OBJECT_0) << NarrowToAnsi(file.data(), (int)file.size());
+        EXPECT_EQ(waited, WAIT_OBJECT_0) << NarrowToAnsi(c.file.data(), (int)c.file.size());
         if (waited != WAIT_OBJECT_0)
             TerminateProcess(pi.hProcess, 1);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     }
-    DeleteFileW(named.c_str());
 }
 
 TEST_F(CorvaletTest, ACommandLineFileIsReadOnceTheViewsExist)
